@@ -25,6 +25,10 @@ NotifyEvent::~NotifyEvent() {
 }
 
 bool NotifyEvent::fire(void* argument) {
+    // An event that nobody listens to is only read, so any thread may fire it.
+    if (!primaryHandler && handlers.empty())
+        return true;
+
     Firing firing(*this);
     std::size_t remaining = handlers.size();
     if (primaryHandler)

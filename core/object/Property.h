@@ -41,6 +41,12 @@ protected:
     }
 };
 
+/// For `propertyChanged`: whether the property that changed is among these.
+template <typename... Properties>
+bool isOneOf(const AbstractProperty& changed, const Properties&... candidates) {
+    return ((&changed == &candidates) || ...);
+}
+
 /// Decides whether an assignment is a change. A type with a tolerance overloads this in its own namespace.
 template <typename T>
 bool propertyValuesEqual(const T& stored, const T& assigned) {

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "dsp/delays/DelayLineBase.h"
+#include "dsp/smoothing/FloatParameterBus.h"
+
+#include <array>
+
+/// A delay whose time may change while audio runs. A settled delay is a plain block copy; a moving one costs a
+/// smoother step and an interpolation per sample. Allocates only when the host's rate rises.
+class DelayLine : public DelayLineBase, public PropertyOwner {
+public:
+    enum class ReadType {
+        interpolating, ///< Glides through fractional delays, which bends the pitch.
+        crossfading,   ///< Two read heads, one of which is aimed anew and faded in every 85 ms.
+        stepped,       ///< Whole samples, with a 200 ms crossfade at each change.
+    };
+
+    enum class DelayInterpretation { milliseconds, samples };
+
+    DelayLine(wave::Environment& environment, float maxDelayMs);
+
+    /// Its own parameter ranges up to the maximum delay. A routed signal may pass that as far as the ring holds.
+    FloatParameterBus delay;
+
+    /// A change resets the line.
+    Property<DelayInterpretation> interpretation{DelayInterpretation::milliseconds, this};
+    Property<ReadType> readType{ReadType::interpolating};
+
+    /// Has the delay follow its control through a critically damped 5 Hz low-pass.
+    Property<bool> smoothing{true};
+
+    void reset() override;
+    void propertyChanged(AbstractProperty& property) override;
+
+protected:
+    void process(float* out, int numSamples) override;
+
+private:
+    static constexpr int noHead = -1;
+
+    void smoothDelayKernel(const float* control, float scale, float longest, float* delays, int numSamples);
+    void readInterpolating(const float* delays, float* out, int numSamples);
+    void readCrossfading(const float* delays, float* out, int numSamples);
+
+    double smoothedDelay = 0.0; ///< In samples.
+    double velocity = 0.0;
+    float smoothingCoefficient = 0.0f;
+    bool restartSmoothing = true;
+
+    std::array<int, 2> heads{}; ///< Ring indices.
+    int activeHead = noHead;
+    int headFadePosition = 0;
+};

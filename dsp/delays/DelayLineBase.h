@@ -1,0 +1,30 @@
+#pragma once
+
+#include "dsp/wave/DelayFilter.h"
+
+/// A delay whose maximum is a time, so its ring follows the sample rate. It offers subclasses a read by whole
+/// samples that crossfades when the delay changes.
+class DelayLineBase : public wave::DelayFilterBase {
+public:
+    DelayLineBase(wave::Environment& environment, float maxDelayMs);
+
+    /// Resets the line; a longer maximum allocates.
+    virtual void setMaxDelayMs(float milliseconds);
+    float maxDelayMs() const { return maxDelayMs_; }
+
+    void reset() override;
+
+protected:
+    /// A new delay fades in over 200 ms; one that arrives during a fade waits for its end.
+    void readStepped(int delaySamples, float* out, int numSamples);
+
+private:
+    int maxDelaySamples() const;
+
+    float maxDelayMs_;
+    int previousDelay = -1;
+    int currentDelay = -1;
+    int fadePosition = 0;
+    int fadeLength = 0;
+    bool firstBlock = true;
+};

@@ -1,0 +1,172 @@
+#include "dsp/kernels/DynamicsKernels.h"
+
+#include "dsp/kernels/VectorMath.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+using simd::Float4;
+using simd::lanes;
+
+namespace {
+
+/// The share of an overshoot that a compression ratio takes away.
+inline Float4 slope(Float4 ratio) {
+    return select(ratio < infiniteRatio, 1.0f - 1.0f / ratio, 1.0f);
+}
+
+[[gnu::always_inline]] inline Float4 removedFraction(Float4 reductionDb) {
+    return 1.0f - simd::dbToGain(-reductionDb);
+}
+
+[[gnu::always_inline]] inline Float4 kneeReduction(Float4 levelDb, Float4 thresholdDb, Float4 kneeDb, Float4 ratio,
+                                                   Float4 limitDb) {
+    const Float4 over = levelDb - thresholdDb;
+    const Float4 halfKnee = kneeDb * 0.5f;
+    const Float4 inKnee = (abs(over) <= halfKnee) & (kneeDb > FLT_EPSILON);
+    const Float4 depth = (over + halfKnee) / kneeDb;
+    return clamp(select(inKnee, depth * depth * halfKnee, over) * slope(ratio), 0.0f, limitDb);
+}
+
+/// The lanes in which an expander is closed, as bits. Closing travels along the lanes below the threshold just
+/// as a carry travels through a sum, so one addition steps through four samples.
+inline int closedLanes(int belowThreshold, int pastHysteresis, int closedBefore) {
+    const int closing = belowThreshold & pastHysteresis;
+    return ((belowThreshold + closing + closedBefore) ^ belowThreshold ^ closing) >> 1;
+}
+
+inline Float4 maskOfBits(int laneBits) {
+    const __m128i weights = _mm_setr_epi32(1, 2, 4, 8);
+    return _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(laneBits), weights), weights));
+}
+
+/// `levelDb` may be `out`.
+void expand(const float* levelDb, const float* thresholdDb, const float* ratio, const float* limitDb,
+            float hysteresisDb, float kneeDb, bool& open, float* out, int count) {
+    const float knee = std::max(kneeDb, 0.0f);
+    const float curvature = knee >= FLT_MIN ? 0.5f / knee : 0.0f;
+    int closed = open ? 0 : 1;
+    for (int i = 0; i < count; i += lanes) {
+        const Float4 under = simd::load(thresholdDb + i) - simd::load(levelDb + i);
+        const int closedBits = closedLanes(bits(under >= 0.0f), bits(under > hysteresisDb), closed);
+        closed = (closedBits >> (std::min(count - i, lanes) - 1)) & 1;
+
+        const Float4 bent = select(under <= knee, under * under * curvature, under - knee * 0.5f);
+        const Float4 reduction = maskOfBits(closedBits) & (bent * (simd::load(ratio + i) - 1.0f));
+        store(out + i, clamp(reduction, 0.0f, simd::load(limitDb + i)));
+    }
+    open = closed == 0;
+}
+
+[[gnu::always_inline]] inline Float4 envelopeCoefficients(Float4 samples) {
+    return select(samples > FLT_EPSILON, 1.0f - vectorExp(-std::numbers::ln10_v<float> / samples), 1.0f);
+}
+
+/// The coefficients of one group of four, recomputed only when its times differ from those of the group before.
+class CoefficientCache {
+public:
+    [[gnu::always_inline]] void update(Float4 newTimes, float timeScale) {
+        if (any(notEqual(newTimes, times))) {
+            times = newTimes;
+            store(coefficients.data(), envelopeCoefficients(times * timeScale));
+        }
+    }
+
+    double operator[](int lane) const { return coefficients[static_cast<std::size_t>(lane)]; }
+
+private:
+    Float4 times = 0.0f;
+    std::array<float, lanes> coefficients{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+} // namespace
+
+void detectorKneeGainKernel(const float* amplitude, const float* thresholdDb, const float* kneeDb, const float* ratio,
+                            const float* limitDb, float* out, int count) {
+    const auto removed = [](Float4 x, Float4 threshold, Float4 knee, Float4 r, Float4 limit) {
+        return removedFraction(kneeReduction(simd::gainToDb(x), threshold, knee, r, limit));
+    };
+    simd::transform(out, count, removed, amplitude, thresholdDb, kneeDb, ratio, limitDb);
+}
+
+void detectorKneeReductionKernel(const float* levelDb, const float* thresholdDb, const float* kneeDb,
+                                 const float* ratio, const float* limitDb, float* out, int count) {
+    const auto reduction = [](Float4 level, Float4 threshold, Float4 knee, Float4 r, Float4 limit) {
+        return kneeReduction(level, threshold, knee, r, limit);
+    };
+    simd::transform(out, count, reduction, levelDb, thresholdDb, kneeDb, ratio, limitDb);
+}
+
+void detectorRatioGainKernel(const float* amplitude, const float* thresholdDb, const float* ratio, float* out,
+                             int count) {
+    const auto removed = [](Float4 x, Float4 threshold, Float4 r) {
+        return removedFraction(max(simd::gainToDbUnfloored(x) - threshold, 0.0f) * slope(r));
+    };
+    simd::transform(out, count, removed, amplitude, thresholdDb, ratio);
+}
+
+void detectorThresholdClipKernel(const float* amplitude, const float* thresholdDb, float* out, int count) {
+    const auto removed = [](Float4 x, Float4 threshold) {
+        const Float4 ceiling = max(simd::dbToGain(threshold), FLT_MIN);
+        return 1.0f - ceiling / max(abs(x), ceiling);
+    };
+    simd::transform(out, count, removed, amplitude, thresholdDb);
+}
+
+void detectorClipGainKernel(const float* amplitude, float thresholdDb, float limitDb, float* out, int count) {
+    const float drive = thresholdDb >= -FLT_EPSILON ? 0.0f : static_cast<float>(std::expm1(-thresholdDb * nepersPerDb));
+    const float largestDivisor = dbToGain(limitDb);
+    const auto removed = [=](Float4 x) { return 1.0f - 1.0f / max(min(abs(x * drive) + 1.0f, largestDivisor), 1.0f); };
+    simd::transform(out, count, removed, amplitude);
+}
+
+void detectorHysteresisGainKernel(const float* amplitude, const float* thresholdDb, const float* ratio,
+                                  const float* limitDb, float hysteresisDb, float kneeDb, bool& open, float* out,
+                                  int count) {
+    // Three short loops keep their constants in registers, which one long loop cannot.
+    constexpr int chunk = 256;
+    std::array<float, chunk> work;
+    const auto level = [](Float4 x) { return simd::gainToDb(x); };
+    const auto gain = [](Float4 reductionDb) { return simd::dbToGain(-reductionDb); };
+    for (int i = 0; i < count; i += chunk) {
+        const int length = std::min(chunk, count - i);
+        simd::transform(work.data(), length, level, amplitude + i);
+        expand(work.data(), thresholdDb + i, ratio + i, limitDb + i, hysteresisDb, kneeDb, open, work.data(), length);
+        simd::transform(out + i, length, gain, work.data());
+    }
+}
+
+void detectorHysteresisReductionKernel(const float* levelDb, const float* thresholdDb, const float* ratio,
+                                       const float* limitDb, float hysteresisDb, float kneeDb, bool& open, float* out,
+                                       int count) {
+    expand(levelDb, thresholdDb, ratio, limitDb, hysteresisDb, kneeDb, open, out, count);
+}
+
+float envelopeCoefficient(float samples) {
+    return envelopeCoefficients(samples).first();
+}
+
+void capacitorEnvelopeKernel(const float* in, const float* attackTimes, const float* releaseTimes, float* out,
+                             float timeScale, double& state, int count) {
+    CoefficientCache attack;
+    CoefficientCache release;
+    double y = state;
+    for (int i = 0; i < count; i += lanes) {
+        attack.update(simd::load(attackTimes + i), timeScale);
+        release.update(simd::load(releaseTimes + i), timeScale);
+        const int length = std::min(count - i, lanes);
+#pragma GCC unroll 4
+        for (int lane = 0; lane < length; ++lane) {
+            // y + (x - y) c, with c chosen by the sign of x - y. In this form there is no branch for noise to upset,
+            // and only three operations wait for the sample before.
+            const double x = in[i + lane];
+            y = (x * release[lane] + y * (1.0 - attack[lane])) + std::max(x, y) * (attack[lane] - release[lane]);
+            out[i + lane] = static_cast<float>(y);
+        }
+    }
+
+    // Adding and taking away a small number flushes a decay long before it turns denormal.
+    constexpr double flush = 1e-16;
+    state = std::isfinite(y) ? (y + flush) - flush : 0.0;
+}

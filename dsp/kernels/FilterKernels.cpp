@@ -1,0 +1,173 @@
+#include "dsp/kernels/FilterKernels.h"
+
+#include "dsp/kernels/Float4.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+using simd::Float4;
+using simd::lanes;
+
+namespace {
+
+constexpr int stateSize = 4;
+constexpr int biquadCoefficients = 5;
+
+template <typename T>
+void clearUnlessFinite(T* state, int count) {
+    if (!std::all_of(state, state + count, [](T value) { return std::isfinite(value); }))
+        std::fill_n(state, count, T{});
+}
+
+/// Hands `emit` the sums of taps[k] x window[i + step x k] for `groups` groups of four i, one tap at a time.
+template <int groups, int step, typename Emit>
+[[gnu::always_inline]] inline void sumGroups(const float* window, const float* taps, int numTaps, int first,
+                                             Emit emit) {
+    std::array<Float4, groups> sums{};
+    for (int k = 0; k < numTaps; ++k) {
+        const Float4 tap = taps[k];
+#pragma GCC unroll 8
+        for (int g = 0; g < groups; ++g)
+            sums[g] = sums[g] + simd::load(window + first + g * lanes + step * k) * tap;
+    }
+#pragma GCC unroll 8
+    for (int g = 0; g < groups; ++g)
+        emit(first + g * lanes, sums[g]);
+}
+
+/// The same for all whole groups below `count`; returns how many outputs that made. Eight sums at once keep
+/// the adders busy, and each adds its taps in the same order as `sumOne`.
+template <int step, typename Emit>
+int sumWholeGroups(const float* window, const float* taps, int numTaps, int count, Emit emit) {
+    int i = 0;
+    for (; i + 8 * lanes <= count; i += 8 * lanes)
+        sumGroups<8, step>(window, taps, numTaps, i, emit);
+    for (; i + 4 * lanes <= count; i += 4 * lanes)
+        sumGroups<4, step>(window, taps, numTaps, i, emit);
+    for (; i + lanes <= count; i += lanes)
+        sumGroups<1, step>(window, taps, numTaps, i, emit);
+    return i;
+}
+
+template <int step>
+float sumOne(const float* window, const float* taps, int numTaps) {
+    float sum = 0.0f;
+    for (int k = 0; k < numTaps; ++k)
+        sum += window[step * k] * taps[k];
+    return sum;
+}
+
+/// `outputs` dot products of the taps with windows two samples apart.
+template <int outputs>
+[[gnu::always_inline]] inline void decimateRun(const float* window, const float* taps, int numTaps, float* out) {
+    std::array<Float4, outputs> sums{};
+    const int wholeTaps = numTaps & ~(lanes - 1);
+    for (int k = 0; k < wholeTaps; k += lanes) {
+        const Float4 group = simd::load(taps + k);
+#pragma GCC unroll 8
+        for (int j = 0; j < outputs; ++j)
+            sums[j] = sums[j] + simd::load(window + 2 * j + k) * group;
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < outputs; ++j) {
+        const Float4 pairs = sums[j] + _mm_movehl_ps(sums[j].v, sums[j].v);
+        out[j] = (pairs + _mm_shuffle_ps(pairs.v, pairs.v, 1)).first();
+    }
+    for (int k = wholeTaps; k < numTaps; ++k)
+        for (int j = 0; j < outputs; ++j)
+            out[j] += window[2 * j + k] * taps[k];
+}
+
+template <typename T>
+void runBiquadSegments(const float* in, float* out, int count, const int* segmentLengths, const T* coefficients,
+                       int stride, T* state) {
+    T x1 = state[0];
+    T x2 = state[1];
+    T y1 = state[2];
+    T y2 = state[3];
+    for (int segment = 0, i = 0; i < count; ++segment) {
+        std::array<T, biquadCoefficients> c{};
+        std::copy_n(coefficients + segment * stride, c.size(), c.begin());
+        const auto [b0, b1, b2, a1, a2] = c;
+        for (const int end = std::min(i + segmentLengths[segment], count); i < end; ++i) {
+            // The newest output comes last, which leaves one product and one sum on the critical path.
+            const T x = in[i];
+            const T y = b0 * x + b1 * x1 + b2 * x2 - a2 * y2 - a1 * y1;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            out[i] = static_cast<float>(y);
+        }
+    }
+    std::ranges::copy(std::array{x1, x2, y1, y2}, state);
+    clearUnlessFinite(state, stateSize);
+}
+
+} // namespace
+
+void vectorFirFilter(const float* in, float* out, int count, const float* taps, int numTaps) {
+    const auto write = [out](int i, Float4 sum) { store(out + i, sum); };
+    for (int i = sumWholeGroups<-1>(in, taps, numTaps, count, write); i < count; ++i)
+        out[i] = sumOne<-1>(in + i, taps, numTaps);
+}
+
+void vectorFirFilterAligned(const float* in, float* out, int count, const float* taps, int numTaps) {
+    const auto isAligned = [](const float* p) { return reinterpret_cast<std::uintptr_t>(p) % sizeof(Float4) == 0; };
+    vectorFirFilter(in, out, isAligned(in) && isAligned(out) ? simd::padded(count) : count, taps, numTaps);
+}
+
+void vectorFirDecimate2(const float* newest, const float* taps, int numTaps, float* out, int numOut) {
+    constexpr int run = 8;
+    const float* window = newest - (numTaps - 1);
+    int j = 0;
+    for (; j + run <= numOut; j += run)
+        decimateRun<run>(window + 2 * j, taps, numTaps, out + j);
+    for (; j < numOut; ++j)
+        decimateRun<1>(window + 2 * j, taps, numTaps, out + j);
+}
+
+void halfbandInterpolateKernel(const float* historyEnd, const float* taps, int numTaps, float* out, int count) {
+    const float* window = historyEnd - count - (numTaps - 1);
+    const float* centre = window + numTaps / 2 - 1;
+    const auto interleave = [out, centre](int j, Float4 odd) {
+        const Float4 even = simd::load(centre + j);
+        simd::store(out + 2 * j, _mm_unpacklo_ps(even.v, odd.v));
+        simd::store(out + 2 * j + lanes, _mm_unpackhi_ps(even.v, odd.v));
+    };
+    for (int j = sumWholeGroups<1>(window, taps, numTaps, count, interleave); j < count; ++j) {
+        out[2 * j] = centre[j];
+        out[2 * j + 1] = sumOne<1>(window + j, taps, numTaps);
+    }
+}
+
+void vectorBiquadSegmentsDouble(const float* in, float* out, int count, const int* segmentLengths,
+                                const double* coefficients, int stride, double* state) {
+    runBiquadSegments(in, out, count, segmentLengths, coefficients, stride, state);
+}
+
+void vectorBiquadSegments(const float* in, float* out, int count, const int* segmentLengths, const float* coefficients,
+                          float* state) {
+    runBiquadSegments(in, out, count, segmentLengths, coefficients, biquadCoefficients, state);
+}
+
+void allpassPairKernel(const float* in0, const float* in1, float* out0, float* out1, int count, float a0, float a1,
+                       float* state) {
+    // The recurrence is serial in time, so the lanes carry the two branches instead.
+    const auto pair = [](float first, float second) { return Float4{_mm_setr_ps(first, second, 0.0f, 0.0f)}; };
+    const auto second = [](Float4 both) { return Float4{_mm_shuffle_ps(both.v, both.v, 1)}.first(); };
+    const Float4 a = pair(a0, a1);
+    Float4 x1 = pair(state[0], state[2]);
+    Float4 y1 = pair(state[1], state[3]);
+    for (int i = 0; i < count; ++i) {
+        const Float4 x = pair(in0[i], in1[i]);
+        y1 = a * (x - y1) + x1;
+        x1 = x;
+        out0[i] = y1.first();
+        out1[i] = second(y1);
+    }
+    store(state, Float4{_mm_unpacklo_ps(x1.v, y1.v)});
+    clearUnlessFinite(state, stateSize);
+}

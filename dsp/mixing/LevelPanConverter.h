@@ -1,0 +1,23 @@
+#pragma once
+
+#include "dsp/smoothing/FloatParameterBus.h"
+#include "dsp/wave/MultiProducer.h"
+
+/// Turns a gain and a balance into a left gain (output 0) and a right gain (output 1). The centre leaves both
+/// at full gain, at no cost per sample; moving to one side turns the other down.
+class LevelPanConverter : public wave::MultiProducer {
+public:
+    explicit LevelPanConverter(wave::Environment& environment);
+
+    /// Negates both gains.
+    Property<bool> invert{false};
+
+    /// Linear, 0 to 100000.
+    FloatParameterBus gain;
+
+    /// -1 (left) to 1 (right).
+    FloatParameterBus balance;
+
+protected:
+    void processOutputs(std::span<float* const> out, int numSamples, wave::Trigger trigger) override;
+};

@@ -1,0 +1,139 @@
+#include "dsp/mixing/Mixer.h"
+
+#include "dsp/kernels/Float4.h"
+#include "dsp/mixing/BlockSum.h"
+
+#include <algorithm>
+
+using simd::Float4;
+
+namespace {
+
+constexpr std::size_t mostFastPathInputs = 16;
+constexpr float smallestDivisor = 1e-9f;
+
+bool startsFromMagnitude(Mixer::Operation operation) {
+    using enum Mixer::Operation;
+    return operation == maxMagnitude || operation == clampedRatio || operation == divide || operation == divideHold;
+}
+
+} // namespace
+
+Mixer::Input::Input(Mixer& mixer)
+    : FloatParameterBus(mixer.environment(), 1.0f, mixer.inputGainMinimum, mixer.inputGainMaximum), mixer(mixer) {}
+
+void Mixer::Input::setSignal(wave::Producer* producer) {
+    signal_ = producer;
+    mixer.updateFastPath();
+}
+
+Mixer::Mixer(wave::Environment& environment, int inputCount) : Source(environment) {
+    numInputs = inputCount;
+}
+
+Mixer::~Mixer() = default;
+
+void Mixer::setInputGainRange(float minimum, float maximum) {
+    inputGainMinimum = minimum;
+    inputGainMaximum = maximum;
+}
+
+void Mixer::propertyChanged(AbstractProperty& property) {
+    if (&property == &numInputs) {
+        inputs.resize(static_cast<std::size_t>(std::max(numInputs.get(), 0)));
+        for (auto& each : inputs)
+            if (!each)
+                each = std::make_unique<Input>(*this);
+    }
+    updateFastPath();
+}
+
+void Mixer::updateFastPath() {
+    fastPath = operation == Operation::add && inputs.size() <= mostFastPathInputs &&
+               std::ranges::all_of(inputs, [](const auto& each) { return each->signal() != nullptr; });
+}
+
+void Mixer::produce(float* out, int numSamples, wave::Trigger /*trigger*/) {
+    if (fastPath)
+        sumAudibleInputs(out, numSamples);
+    else
+        foldInputs(out, numSamples);
+}
+
+void Mixer::sumAudibleInputs(float* out, int numSamples) {
+    BlockSum sum{out, numSamples};
+    for (const auto& each : inputs) {
+        const wave::Block& gain = each->pull(numSamples);
+        if (!gain.isConstantAt(0.0f))
+            sum.add(each->signal()->pullBlock(numSamples), gain);
+    }
+    deliver(sum.result(environment().silence()).samples);
+}
+
+void Mixer::foldInputs(float* out, int numSamples) {
+    const float* running = nullptr;
+    for (const auto& each : inputs) {
+        if (!each->signal())
+            continue;
+        const wave::Block& signal = each->signal()->pullBlock(numSamples);
+        const wave::Block& gain = each->pull(numSamples);
+        if (running) {
+            foldLater(running, signal.samples, gain.samples, out, numSamples);
+            running = out;
+        } else {
+            running = foldFirst(signal, gain, out, numSamples);
+        }
+    }
+    deliver(running ? running : environment().silence().samples);
+}
+
+const float* Mixer::foldFirst(const wave::Block& signal, const wave::Block& gain, float* out, int numSamples) const {
+    if (startsFromMagnitude(operation)) {
+        const auto magnitude = [](Float4 x, Float4 g) { return abs(x) * g; };
+        simd::transform(out, numSamples, magnitude, signal.samples, gain.samples);
+        return out;
+    }
+    if (gain.isConstantAt(1.0f))
+        return signal.samples;
+    vectorMultiply(signal.samples, gain.samples, out, numSamples);
+    return out;
+}
+
+void Mixer::foldLater(const float* running, const float* signal, const float* gain, float* out, int numSamples) {
+    const auto fold = [&](auto function) { simd::transform(out, numSamples, function, running, signal, gain); };
+    switch (operation) {
+    case Operation::add:
+        return vectorMultiplyAdd(signal, gain, running, out, numSamples);
+    case Operation::subtract:
+        return fold([](Float4 y, Float4 x, Float4 g) { return y - x * g; });
+    case Operation::maxMagnitude:
+        return fold([](Float4 y, Float4 x, Float4 g) { return max(abs(x) * g, y); });
+    case Operation::multiply:
+        return fold([](Float4 y, Float4 x, Float4 g) { return y * x * g; });
+    case Operation::clampedRatio:
+        return fold([](Float4 y, Float4 x, Float4 g) {
+            const Float4 divisor = abs(x * g);
+            return clamp(y / divisor, 0.0f, 1.0f) & (divisor > 0.0f);
+        });
+    case Operation::divide:
+        return fold(
+            [](Float4 y, Float4 x, Float4 g) { return max(y, smallestDivisor) / max(abs(x * g), smallestDivisor); });
+    case Operation::divideHold:
+        return divideAndHold(running, signal, gain, out, numSamples);
+    case Operation::maximum:
+        return fold([](Float4 y, Float4 x, Float4 g) { return max(x * g, y); });
+    case Operation::minimum:
+        return fold([](Float4 y, Float4 x, Float4 g) { return min(x * g, y); });
+    }
+}
+
+void Mixer::divideAndHold(const float* running, const float* signal, const float* gain, float* out, int numSamples) {
+    Float4 held = heldQuotient;
+    const auto quotient = [&held](Float4 y, Float4 x, Float4 g) {
+        const Float4 divisor = abs(x * g);
+        held = select(divisor > smallestDivisor, y / divisor, held);
+        return held;
+    };
+    simd::transform(out, numSamples, quotient, running, signal, gain);
+    heldQuotient = std::isfinite(held.first()) ? held.first() : 1.0f;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "dsp/smoothing/FloatParameterBus.h"
+
+#include <memory>
+#include <vector>
+
+/// Folds any number of signals, each with a smoothed gain, into one. Its output is never marked constant.
+///
+/// A plain sum of connected inputs does not pull those whose gain rests at 0, and hands on a lone input of
+/// gain 1 without copying it.
+///
+///     Mixer mixer{environment, 2};
+///     mixer.input(0).setSignal(&wet);
+///     mixer.input(1).setSignal(&dry);
+///     mixer.input(1).assign(0.5f);
+class Mixer : public wave::Source, public PropertyOwner {
+public:
+    /// How each later input x, times its gain, is folded into the running result y.
+    enum class Operation {
+        add,
+        subtract,
+        maxMagnitude,
+        multiply,
+        clampedRatio, ///< |y| / |x| within [0, 1]; 0 where x is 0.
+        divide,       ///< |y| / |x|, both at least 1e-9.
+        divideHold,   ///< |y| / |x|; where |x| is 1e-9 or less, the quotient of four samples earlier.
+        maximum,
+        minimum,
+    };
+
+    /// One input. The bus is its gain, 1 at first.
+    class Input final : public FloatParameterBus {
+    public:
+        explicit Input(Mixer& mixer);
+
+        /// An input without a signal is skipped.
+        void setSignal(wave::Producer* producer);
+        wave::Producer* signal() const { return signal_; }
+
+    private:
+        Mixer& mixer;
+        wave::Producer* signal_ = nullptr;
+    };
+
+    Mixer(wave::Environment& environment, int inputCount);
+    ~Mixer() override;
+
+    /// Changing it makes or deletes inputs, which allocates.
+    Property<int> numInputs{0, this};
+    Property<Operation> operation{Operation::add, this};
+
+    Input& input(int index) const { return *inputs[static_cast<std::size_t>(index)]; }
+
+    /// The range of the gains of inputs made from now on; [0, 1] at first.
+    void setInputGainRange(float minimum, float maximum);
+
+    void propertyChanged(AbstractProperty& property) override;
+
+protected:
+    void produce(float* out, int numSamples, wave::Trigger trigger) override;
+
+private:
+    void updateFastPath();
+    void sumAudibleInputs(float* out, int numSamples);
+    void foldInputs(float* out, int numSamples);
+    const float* foldFirst(const wave::Block& signal, const wave::Block& gain, float* out, int numSamples) const;
+    void foldLater(const float* running, const float* signal, const float* gain, float* out, int numSamples);
+    void divideAndHold(const float* running, const float* signal, const float* gain, float* out, int numSamples);
+
+    std::vector<std::unique_ptr<Input>> inputs;
+    float heldQuotient = 1.0f;
+    float inputGainMinimum = 0.0f;
+    float inputGainMaximum = 1.0f;
+    bool fastPath = false;
+};

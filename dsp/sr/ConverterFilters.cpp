@@ -1,0 +1,50 @@
+#include "dsp/sr/ConverterFilters.h"
+
+#include "dsp/wave/SubEnvironment.h"
+
+namespace sr {
+
+void ConverterFilterBase::convert(ConverterBase& converter, const wave::Block& in, float* out, int numSamples) {
+    if (!converter.process(in.samples, out, numSamples))
+        deliver(in.samples);
+}
+
+void InterpolatorFilterBase::produce(float* out, int numSamples, wave::Trigger trigger) {
+    const int baseSamples = numSamples / factor();
+    process(pullInput(baseSamples), out, baseSamples, trigger);
+}
+
+void DecimatorFilterBase::produce(float* out, int numSamples, wave::Trigger trigger) {
+    // This environment's silent block is too short to stand for an oversampled input.
+    if (input)
+        process(input->pullBlock(numSamples * factor()), out, numSamples, trigger);
+    else
+        deliver(environment().silence());
+}
+
+InterpolatorFilter::InterpolatorFilter(wave::SubEnvironment& subEnvironment, ConverterStyle& style)
+    : InterpolatorFilterBase(subEnvironment, style), interpolator(style) {
+    subEnvironment.addResettable(*this);
+}
+
+void InterpolatorFilter::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
+    convert(interpolator, in, out, numSamples);
+}
+
+DecimatorFilter::DecimatorFilter(ConverterStyle& style) : DecimatorFilterBase(style), decimator(style) {
+    environment().addResettable(*this);
+}
+
+void DecimatorFilter::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
+    convert(decimator, in, out, numSamples);
+}
+
+void SkipDecimatorFilter::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
+    const int step = factor();
+    if (step < 2)
+        return deliver(in.samples);
+    for (int i = 0; i < numSamples; ++i)
+        out[i] = in[i * step];
+}
+
+} // namespace sr

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "dsp/sr/FIRConverter.h"
+#include "dsp/wave/Filter.h"
+
+// The graph nodes between an environment and its sub-environment. At factor 1 they hand on their input's
+// samples without a copy. Those that have a state register themselves for resets.
+
+namespace sr {
+
+class ConverterFilterBase : public wave::Filter {
+protected:
+    ConverterFilterBase(wave::Environment& environment, ConverterStyle& style) : Filter(environment), style(style) {}
+
+    int factor() const { return style.currentFactor(); }
+
+    /// Runs `converter` over `numSamples` base-rate samples, or hands on the input.
+    void convert(ConverterBase& converter, const wave::Block& in, float* out, int numSamples);
+
+private:
+    ConverterStyle& style;
+};
+
+/// Lives in the sub-environment and pulls an input at the base rate. `process` counts base-rate samples.
+class InterpolatorFilterBase : public ConverterFilterBase {
+protected:
+    using ConverterFilterBase::ConverterFilterBase;
+
+    void produce(float* out, int numSamples, wave::Trigger trigger) override;
+};
+
+/// Lives in the style's environment and pulls an oversampled input.
+class DecimatorFilterBase : public ConverterFilterBase {
+protected:
+    explicit DecimatorFilterBase(ConverterStyle& style) : ConverterFilterBase(style.environment(), style) {}
+
+    void produce(float* out, int numSamples, wave::Trigger trigger) override;
+};
+
+class InterpolatorFilter : public InterpolatorFilterBase {
+public:
+    InterpolatorFilter(wave::SubEnvironment& subEnvironment, ConverterStyle& style);
+
+    void reset() override { interpolator.reconfigure(); }
+
+protected:
+    void process(const wave::Block& in, float* out, int numSamples, wave::Trigger trigger) override;
+
+private:
+    Interpolator interpolator;
+};
+
+class DecimatorFilter : public DecimatorFilterBase {
+public:
+    explicit DecimatorFilter(ConverterStyle& style);
+
+    void reset() override { decimator.reconfigure(); }
+
+protected:
+    void process(const wave::Block& in, float* out, int numSamples, wave::Trigger trigger) override;
+
+private:
+    Decimator decimator;
+};
+
+/// Keeps every factor-th sample without filtering: free of latency, and good enough for a meter.
+class SkipDecimatorFilter : public DecimatorFilterBase {
+public:
+    explicit SkipDecimatorFilter(ConverterStyle& style) : DecimatorFilterBase(style) {}
+
+protected:
+    void process(const wave::Block& in, float* out, int numSamples, wave::Trigger trigger) override;
+};
+
+} // namespace sr

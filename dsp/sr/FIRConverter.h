@@ -1,0 +1,52 @@
+#pragma once
+
+#include "dsp/sr/ConverterStyle.h"
+#include "dsp/sr/FIRStage.h"
+
+namespace sr {
+
+/// The two stages of a `ConverterStyle`. A change of factor empties them, so that no old audio is replayed.
+class FIRConverter : public ConverterBase {
+public:
+    void reconfigure() final;
+
+protected:
+    enum class Direction { up, down };
+
+    FIRConverter(ConverterStyle& style, Direction direction);
+
+    /// The factor for this block.
+    int followFactor();
+
+    FIRStage& sharpStage() { return sharp; }
+    FIRStage& halfbandStage() { return halfband; }
+
+    /// Room for one block at twice the base rate.
+    float* workBuffer() { return work.data(); }
+
+private:
+    ConverterStyle& style;
+    Direction direction;
+    AlignedFloatBuffer work;
+    FIRStage sharp;
+    FIRStage halfband;
+    int lastFactor = 0;
+};
+
+/// Brings a signal down to the base rate: 125 products per output at 44.1 kHz, and 50 more at 4x.
+class Decimator : public FIRConverter {
+public:
+    explicit Decimator(ConverterStyle& style) : FIRConverter(style, Direction::down) {}
+
+    [[nodiscard]] bool process(const float* in, float* out, int numSamples) override;
+};
+
+/// Raises a signal from the base rate: 62 products per input at 44.1 kHz, and 24 more at 4x.
+class Interpolator : public FIRConverter {
+public:
+    explicit Interpolator(ConverterStyle& style) : FIRConverter(style, Direction::up) {}
+
+    [[nodiscard]] bool process(const float* in, float* out, int numSamples) override;
+};
+
+} // namespace sr

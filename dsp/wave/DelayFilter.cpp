@@ -1,0 +1,27 @@
+#include "dsp/wave/DelayFilter.h"
+
+#include <utility>
+
+namespace wave {
+
+DelayFilterBase::DelayFilterBase(Environment& environment, int maxDelaySamples)
+    : FilterBase(environment), ring_(environment, maxDelaySamples) {}
+
+void DelayFilterBase::produce(float* out, int numSamples, Trigger trigger) {
+    // A capture runs even if it was pulled in the same block, which would write the block twice.
+    if (trigger == Trigger::capture)
+        return;
+
+    const std::int64_t now = environment().position();
+    const std::int64_t previousEnd = std::exchange(lastBlockEnd, now + numSamples);
+    if (previousEnd == environment().resetPosition() || previousEnd != now)
+        ring_.clear();
+    ring_.write(pullInput(numSamples).samples, numSamples);
+    process(out, numSamples);
+}
+
+void DelayFilter::process(float* out, int numSamples) {
+    ring().read(delay(), out, numSamples);
+}
+
+} // namespace wave

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "dsp/wave/DelayRingBuffer.h"
+#include "dsp/wave/Filter.h"
+
+#include <cstdint>
+
+namespace wave {
+
+/// A filter that writes its input into a ring and leaves the reading to its subclass. The ring restarts from
+/// silence after a reset of the environment and after any block in which the node did not run.
+class DelayFilterBase : public FilterBase {
+public:
+    DelayFilterBase(Environment& environment, int maxDelaySamples);
+
+protected:
+    void produce(float* out, int numSamples, Trigger trigger) override;
+
+    /// Reads the output from the ring, which already holds the current block.
+    virtual void process(float* out, int numSamples) = 0;
+
+    DelayRingBuffer& ring() { return ring_; }
+    const DelayRingBuffer& ring() const { return ring_; }
+
+private:
+    DelayRingBuffer ring_;
+    std::int64_t lastBlockEnd = 0;
+};
+
+/// A delay by whole samples, which jumps when it is changed. Two block copies.
+class DelayFilter : public DelayFilterBase {
+public:
+    explicit DelayFilter(Environment& environment, int maxDelaySamples = 0)
+        : DelayFilterBase(environment, maxDelaySamples) {}
+
+    /// Clamped to the maximum delay.
+    void setDelay(int samples) { ring().setDelay(samples); }
+
+    /// See `DelayRingBuffer` for when this allocates.
+    void setMaxDelay(int samples) { ring().setMaxDelay(samples); }
+    void reserve(int maxDelaySamples) { ring().reserve(maxDelaySamples); }
+
+    int delay() const { return ring().delay(); }
+    int maxDelay() const { return ring().maxDelay(); }
+
+protected:
+    void process(float* out, int numSamples) override;
+};
+
+} // namespace wave

@@ -1,0 +1,59 @@
+#include "dsp/wave/DelayRingBuffer.h"
+
+#include "dsp/wave/Environment.h"
+
+#include <algorithm>
+#include <bit>
+
+DelayRingBuffer::DelayRingBuffer(wave::Environment& environment, int maxDelay) : Component(environment) {
+    setMaxDelay(maxDelay);
+}
+
+int DelayRingBuffer::capacityFor(int maxDelaySamples) const {
+    return static_cast<int>(std::bit_ceil(static_cast<unsigned>(environment().maxBlockSize() + maxDelaySamples)));
+}
+
+void DelayRingBuffer::reserve(int maxDelaySamples) {
+    // Lengths are rounded, so the same time at another factor is not quite the plain multiple. The slack keeps
+    // that difference from causing a second allocation.
+    constexpr int roundingSlack = 32;
+    const int headroom = environment().rateHeadroom();
+    const int longest = std::max(maxDelaySamples, 0) * headroom;
+    if (longest > reservedDelay) {
+        reservedDelay = longest + roundingSlack;
+        buffer.resize(capacityFor(reservedDelay));
+    }
+}
+
+void DelayRingBuffer::setMaxDelay(int samples) {
+    samples = std::max(samples, 0);
+    reserve(samples);
+    if (samples == maxDelay_)
+        return;
+    maxDelay_ = samples;
+    mask_ = capacityFor(samples) - 1;
+    delay_ = std::min(delay_, samples);
+    clear();
+}
+
+void DelayRingBuffer::setDelay(int samples) {
+    delay_ = std::clamp(samples, 0, maxDelay_);
+}
+
+void DelayRingBuffer::write(const float* samples, int count) {
+    const int beforeEnd = std::min(count, capacity() - writePosition_);
+    std::copy_n(samples, beforeEnd, buffer.data() + writePosition_);
+    std::copy_n(samples + beforeEnd, count - beforeEnd, buffer.data());
+    writePosition_ = (writePosition_ + count) & mask_;
+    filled_ = std::min(filled_ + count, capacity());
+}
+
+void DelayRingBuffer::read(int delay, float* out, int count) const {
+    const int start = (writePosition_ - std::clamp(delay, 0, capacity() - count) - count) & mask_;
+    const int beforeEnd = std::min(count, capacity() - start);
+    if (start < filled_)
+        std::copy_n(buffer.data() + start, beforeEnd, out);
+    else
+        std::fill_n(out, beforeEnd, 0.0f);
+    std::copy_n(buffer.data(), count - beforeEnd, out + beforeEnd);
+}

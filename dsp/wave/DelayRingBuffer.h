@@ -1,0 +1,62 @@
+#pragma once
+
+#include "dsp/wave/AlignedBuffer.h"
+#include "dsp/wave/Component.h"
+
+/// The power-of-two ring behind every delay. Clearing it is O(1): what was not written since reads as zero.
+///
+/// Its storage only grows, and it reserves for the environment's highest oversampling factor, so a maximum
+/// delay that merely follows a change of factor allocates nothing.
+class DelayRingBuffer : public wave::Component {
+public:
+    explicit DelayRingBuffer(wave::Environment& environment, int maxDelay = 0);
+
+    /// A new maximum clears the ring and cuts the delay down to it.
+    void setMaxDelay(int samples);
+
+    /// Allocates now for a maximum delay that will be set later, on the audio thread. Keeps the content.
+    void reserve(int maxDelaySamples);
+
+    /// The delay that a `wave::DelayFilter` reads at, clamped to [0, maximum].
+    void setDelay(int samples);
+
+    void clear() {
+        writePosition_ = 0;
+        filled_ = 0;
+    }
+
+    /// Appends one block, at most the environment's maximum block size.
+    void write(const float* samples, int count);
+
+    /// Reads the block last written as it was `delay` samples earlier. The delay may pass the nominal maximum
+    /// as far as the capacity holds it.
+    void read(int delay, float* out, int count) const;
+
+    /// Appends one sample.
+    void push(float sample) {
+        buffer[writePosition_] = sample;
+        writePosition_ = (writePosition_ + 1) & mask_;
+        filled_ += filled_ <= mask_ ? 1 : 0;
+    }
+
+    /// The sample at a ring index, which may be negative or past the end; zero if it was not written.
+    float at(int index) const { return holds(index) ? buffer[index & mask_] : 0.0f; }
+    bool holds(int index) const { return (index & mask_) < filled_; }
+
+    int delay() const { return delay_; }
+    int maxDelay() const { return maxDelay_; }
+    int capacity() const { return mask_ + 1; }
+    int mask() const { return mask_; }
+    int writePosition() const { return writePosition_; }
+
+private:
+    int capacityFor(int maxDelaySamples) const;
+
+    AlignedFloatBuffer buffer;
+    int reservedDelay = -1; ///< The longest delay that the storage is good for.
+    int delay_ = 0;
+    int maxDelay_ = -1;
+    int mask_ = 0;
+    int filled_ = 0;
+    int writePosition_ = 0;
+};

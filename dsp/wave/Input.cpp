@@ -1,0 +1,14 @@
+#include "dsp/wave/Input.h"
+
+#include <algorithm>
+
+namespace wave {
+
+void Input::produce(float* out, int numSamples, Trigger /*trigger*/) {
+    const int available = source_ ? std::clamp(remaining_, 0, numSamples) : 0;
+    std::fill(std::copy_n(source_, available, out), out + numSamples, 0.0f);
+    source_ += available;
+    remaining_ -= available;
+}
+
+} // namespace wave

@@ -1,0 +1,68 @@
+#include "dsp/wave/Producer.h"
+
+#include "dsp/kernels/VectorKernels.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace wave {
+
+Producer::Producer(Environment& environment, OwnBuffer ownBuffer)
+    : Component(environment), current_{environment.silence().samples, false} {
+    if (ownBuffer == OwnBuffer::yes)
+        allocateOwnBuffer();
+    environment.addProducer();
+}
+
+Producer::~Producer() {
+    if (enabled_)
+        leaveLists();
+}
+
+void Producer::allocateOwnBuffer() {
+    ownBuffer_.resize(environment().maxBlockSize());
+}
+
+void Producer::setOutputOrder(int order) {
+    if (enabled_) {
+        if (isOutput)
+            environment().removeOutput(*this, outputOrder);
+        environment().insertOutput(*this, order);
+    }
+    outputOrder = order;
+    isOutput = true;
+}
+
+void Producer::setEnabled(bool enable) {
+    if (enable == enabled_)
+        return;
+    enabled_ = enable;
+    if (!enable) {
+        leaveLists();
+        return;
+    }
+    if (isOutput)
+        environment().insertOutput(*this, outputOrder);
+    if (isResettable) {
+        environment().resettables.push_back(this);
+        reset();
+    }
+}
+
+void Producer::leaveLists() {
+    if (isOutput)
+        environment().removeOutput(*this, outputOrder);
+    if (isResettable)
+        std::erase(environment().resettables, this);
+}
+
+void Producer::deliverConstant(float value, int numSamples) {
+    const bool sameValue = std::bit_cast<std::uint32_t>(ownBuffer_[0]) == std::bit_cast<std::uint32_t>(value);
+    const int reusable = sameValue ? reusableSamples : 0;
+    if (reusable < numSamples)
+        vectorFill(value, ownBuffer_.data(), numSamples);
+    constantSamples = std::max(reusable, numSamples);
+    current_ = {ownBuffer_.data(), true};
+}
+
+} // namespace wave

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "dsp/wave/AlignedBuffer.h"
+#include "dsp/wave/Block.h"
+#include "dsp/wave/Component.h"
+#include "dsp/wave/Environment.h"
+
+#include <cstdint>
+
+namespace wave {
+
+/// Whether a node writes samples of its own. One that only hands on other nodes' blocks saves the memory.
+enum class OwnBuffer { no, yes };
+
+/// Why a node is asked for its block.
+enum class Trigger {
+    pull,    ///< Another node reads it.
+    output,  ///< The environment runs it as an output of an order other than 0.
+    capture, ///< The environment runs it as an output of order 0.
+};
+
+/// A node of the audio graph. It computes a block only when it is pulled, and at most once per block.
+///
+/// A subclass implements `produce`: it either writes `out`, or names another block with one of the `deliver`
+/// functions. Readers never write into a block they pulled.
+class Producer : public Component {
+public:
+    /// Output orders: captures run first and in every block, then the meters, then any other order.
+    static constexpr int captureOrder = 0;
+    static constexpr int meterOrder = 1;
+
+    explicit Producer(Environment& environment, OwnBuffer ownBuffer = OwnBuffer::yes);
+    Producer(const Producer&) = delete;
+    Producer& operator=(const Producer&) = delete;
+    virtual ~Producer();
+
+    /// The node's output for the current block, computed now if nobody has asked yet.
+    const Block& pullBlock(int numSamples) {
+        if (isStale())
+            run(numSamples, Trigger::pull);
+        return current_;
+    }
+
+    /// The block last computed; silence before the first.
+    const Block& current() const { return current_; }
+    bool outputIsConstant() const { return current_.isConstant; }
+    bool isStale() const { return serial != environment().blockSerial(); }
+
+    /// Returns the node to its initial state at the current rate. See `Environment::addResettable`.
+    virtual void reset() {}
+
+    /// Has the environment run this node in every block, whether or not anybody pulls it.
+    void setOutput() { setOutputOrder(captureOrder); }
+    void setOutputOrder(int order);
+
+    /// A disabled node is neither run nor reset by the environment, but still computes when pulled.
+    void setEnabled(bool enable);
+    bool enabled() const { return enabled_; }
+
+    /// Gives a node made with `OwnBuffer::no` its buffer after all, for owners that learn only while wiring
+    /// which of many nodes will ever run. Allocates the first time.
+    void allocateOwnBuffer();
+
+protected:
+    /// Computes `numSamples` samples. `out` is the own buffer (null without one); unless the node says
+    /// otherwise, that is its output, and not constant.
+    virtual void produce(float* out, int numSamples, Trigger trigger) = 0;
+
+    /// Hands on another node's block, with its constant flag. Nothing is copied.
+    void deliver(const Block& block) { current_ = block; }
+
+    /// Hands on samples that are not marked constant.
+    void deliver(const float* samples) { current_ = {samples, false}; }
+
+    /// Delivers a constant block from the own buffer, which is rewritten only when the value has changed.
+    /// The node must not have written `out` in this call.
+    void deliverConstant(float value, int numSamples);
+
+    /// Flags the block being delivered.
+    void setOutputIsConstant(bool isConstant) { current_.isConstant = isConstant; }
+
+private:
+    friend class Environment;
+    friend class MultiProducer;
+
+    void run(int numSamples, Trigger trigger) {
+        current_ = {ownBuffer_.data(), false};
+        reusableSamples = constantSamples;
+        constantSamples = 0;
+        produce(ownBuffer_.data(), numSamples, trigger);
+        serial = environment().blockSerial();
+    }
+
+    void leaveLists();
+
+    Block current_;
+    std::uint32_t serial = 0;
+    int constantSamples = 0; ///< Leading samples of the own buffer that `deliverConstant` has filled in this run,
+    int reusableSamples = 0; ///< and in the run before.
+    int outputOrder = captureOrder;
+    AlignedFloatBuffer ownBuffer_;
+    bool enabled_ = true;
+    bool isOutput = false;
+    bool isResettable = false;
+};
+
+/// A node without a signal input of its own: a mixer, a meter, a parameter.
+class Source : public Producer {
+public:
+    using Producer::Producer;
+};
+
+/// Pulls a connection that may be open, in which case it reads as the silence of `environment`.
+inline Block pullOrSilence(Producer* producer, const Environment& environment, int numSamples) {
+    return producer != nullptr ? producer->pullBlock(numSamples) : environment.silence();
+}
+
+} // namespace wave

@@ -1,0 +1,268 @@
+#include "dsp/smoothing/FloatParameterForwarder.h"
+#include "dsp/wave/DelayFilter.h"
+#include "dsp/wave/Forwarder.h"
+#include "dsp/wave/HistoryBuffer.h"
+#include "dsp/wave/Input.h"
+#include "dsp/wave/SubEnvironment.h"
+#include "tests/dsp/GraphRig.h"
+#include "tests/support/AllocationCounter.h"
+
+#include <deque>
+#include <limits>
+#include <string>
+
+namespace {
+
+using namespace graphRig;
+
+/// Writes its name into a log when it runs, and in upper case when it is reset.
+class Witness : public wave::Source {
+public:
+    Witness(wave::Environment& environment, std::string& log, char name) : Source(environment), log(log), name(name) {}
+    void reset() override { log += static_cast<char>(name - 'a' + 'A'); }
+
+private:
+    void produce(float*, int, wave::Trigger) override { log += name; }
+
+    std::string& log;
+    char name;
+};
+
+struct Graph : testing::Test {
+    wave::Environment environment{blockSize};
+    std::string log;
+
+    std::string takeLog() { return std::exchange(log, {}); }
+    void noteRateChange() { log += '!'; }
+};
+
+TEST_F(Graph, OutputsRunInOrderAndOnlyCapturesRunAgainAfterAPull) {
+    std::deque<Witness> nodes;
+    for (char name = 'a'; const int order : {0, 0, 1, 1, 7, 5})
+        nodes.emplace_back(environment, log, name++).setOutputOrder(order);
+    idle(environment, 1);
+    EXPECT_EQ(takeLog(), "badcef");
+
+    environment.nextBlock();
+    for (const int index : {0, 2, 2})
+        nodes[index].pullBlock(1);
+    environment.process(1);
+    EXPECT_EQ(takeLog(), "acbadef");
+
+    nodes[1].setOutputOrder(1);
+    nodes.pop_front();
+    idle(environment, 1);
+    EXPECT_EQ(takeLog(), "bdcef");
+}
+
+TEST_F(Graph, ADisabledNodeIsLeftAloneAndComesBackResetWithoutAllocating) {
+    Witness node{environment, log, 'a'};
+    const AllocationCounter allocations;
+    node.setOutput();
+    environment.addResettable(node);
+    environment.addResettable(node);
+    node.setEnabled(false);
+    environment.reset();
+    idle(environment, 1);
+    EXPECT_EQ(takeLog(), "");
+
+    node.setEnabled(true);
+    idle(environment, 1);
+    environment.reset();
+    EXPECT_EQ(takeLog(), "AaA");
+    EXPECT_EQ(allocations.count(), 0);
+}
+
+TEST_F(Graph, OnlyANewValidRateResetsAndIsAnnounced) {
+    wave::SubEnvironment child{environment};
+    child.setFactor(2);
+    Witness node{environment, log, 'a'};
+    environment.addResettable(node);
+    environment.sampleRateChanged.addHandler(static_cast<Graph*>(this), &Graph::noteRateChange);
+    for (const float rate : {44100.0f, 0.0f, -1.0f, std::nanf(""), std::numeric_limits<float>::infinity()})
+        environment.setSampleRate(rate);
+    EXPECT_EQ(takeLog(), "");
+    EXPECT_EQ(child.sampleRate(), 88200.0f);
+
+    environment.setSampleRate(48000.0f);
+    EXPECT_EQ(takeLog(), "A!");
+    EXPECT_EQ(child.sampleRate(), 96000.0f);
+}
+
+TEST_F(Graph, SubEnvironmentOutputsSeeTheParentAtTheStartOfTheBlock) {
+    wave::SubEnvironment child{environment};
+    child.setFactor(2);
+    std::int64_t seen = -1;
+    Signal output{child, [&](int) { return seen = environment.position(), 0.0f; }};
+    output.setOutputOrder(wave::Producer::meterOrder);
+
+    environment.nextBlock();
+    environment.process(10, wave::ProcessMode::advanceOnly);
+    EXPECT_EQ(output.runs, 0);
+    idle(environment, 10);
+    EXPECT_EQ(seen, 10);
+    EXPECT_EQ(child.position(), 40);
+}
+
+TEST_F(Graph, ForwardersFollowTheirConnectionWithoutCopying) {
+    Signal constant{environment, 3.0f};
+    wave::Forwarder forwarder{environment};
+    wave::InputForwarder ofItsInput{environment, forwarder.input};
+    EXPECT_EQ(step(forwarder).samples, environment.silence().samples);
+
+    forwarder.input = &constant;
+    EXPECT_TRUE(step(ofItsInput).isConstantAt(3.0f));
+    EXPECT_EQ(step(forwarder).samples, constant.current().samples);
+}
+
+TEST_F(Graph, InputReadsNoFurtherThanTheHostBuffer) {
+    const Samples host{1, 2, 3, 4, 5};
+    wave::Input input{environment};
+    input.setSource(host.data(), 5);
+    EXPECT_EQ(render(input, 7, {3}), (Samples{1, 2, 3, 4, 5, 0, 0}));
+}
+
+TEST_F(Graph, AConstantBlockIsRewrittenWheneverItsBufferCannotBeTrusted) {
+    Signal node{environment, 1.0f};
+    const auto one = [](int) { return 1.0; };
+    EXPECT_TRUE(follows(render(node, 300, {4, 256}), one));
+    node.function = [](int position) { return position == 300 ? 1.0f : 9.0f; };
+    step(node);
+    node.function = nullptr;
+    EXPECT_TRUE(follows(render(node, 256), one));
+    node.value = 2.0f;
+    EXPECT_EQ(render(node, 256), Samples(256, 2.0f));
+}
+
+TEST_F(Graph, DelayFilterRestartsFromSilenceAfterAResetOrAMissedBlock) {
+    Signal source{environment, counting};
+    wave::DelayFilter delay{environment, 300};
+    delay.input = &source;
+    const auto expectFreshStart = [&](int samples) {
+        delay.setDelay(samples);
+        const auto start = static_cast<int>(environment.position());
+        const auto delayed = [=](int i) { return i < samples ? 0 : counting(start + i - samples); };
+        EXPECT_TRUE(follows(renderRagged(delay, 3000), delayed)) << samples;
+    };
+    expectFreshStart(0);
+    environment.reset();
+    expectFreshStart(300);
+    idle(environment, 1);
+    expectFreshStart(10);
+}
+
+TEST(HistoryBuffer, AlwaysShowsTheNewestSamplesInOnePiece) {
+    HistoryBuffer history{10};
+    const Samples signal = generate(100, counting);
+    for (int written = 0; const int count : {3, 7, 10, 1, 9, 4, 25, 8}) {
+        history.write(signal.data() + written, count);
+        written += count;
+        EXPECT_TRUE(follows({history.begin(), history.end()}, [&](int i) { return std::max(written - 9 + i, 0); }));
+    }
+    history.clear();
+    EXPECT_EQ(Samples(history.begin(), history.end()), Samples(10));
+}
+
+TEST(AlignedBuffer, ResizingKeepsTheCommonPartAndZeroesTheRest) {
+    AlignedFloatBuffer buffer{3};
+    buffer.fill(1.0f);
+    buffer.resize(5);
+    EXPECT_EQ(Samples(buffer.data(), buffer.data() + 8), (Samples{1, 1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer.data()) % 32, 0u);
+    buffer.resize(-1);
+    EXPECT_EQ(buffer.data(), nullptr);
+}
+
+/// A parameter in [0, 1] that rests at 0 and has just been rendered.
+struct Smoothing : Graph {
+    FloatParameterSource source{environment, 0.0f};
+    FloatParameter& parameter = source.parameter;
+
+    Smoothing() { step(source); }
+};
+
+TEST_F(Smoothing, TheAutomaticRampIsLongerForSmallerJumps) {
+    for (const auto& [jump, length] : {std::pair{0.3f, 882}, {0.5f, 882}, {0.01f, 6239}}) {
+        const float from = parameter.target();
+        source.assign(from + jump);
+        const auto line = [=](int i) { return from + double{jump} * i / length; };
+        EXPECT_TRUE(follows(renderRagged(source, length - 1), line, 2e-7));
+        EXPECT_FALSE(step(source, 1).isConstant);
+        EXPECT_TRUE(step(source).isConstantAt(from + jump));
+    }
+}
+
+TEST_F(Smoothing, AValueThatNobodyHeardJumpsUnlessARampTimeIsGiven) {
+    FloatParameterSource neverRendered{environment, 0.0f};
+    neverRendered.assign(1.0f);
+    EXPECT_TRUE(step(neverRendered).isConstantAt(1.0f));
+
+    source.assign(0.5f);
+    EXPECT_TRUE(step(source).isConstantAt(0.5f));
+
+    idle(environment, 100);
+    parameter.setValue(1.0f, 10.0f);
+    EXPECT_TRUE(follows(
+        render(source, 500), [](int i) { return std::min(0.5 + 0.5 * i / 441, 1.0); }, 2e-7));
+}
+
+TEST_F(Smoothing, ARampKeepsItsPaceUnrenderedAndTurnsWhereItIs) {
+    source.assign(1.0f);
+    idle(environment, 440);
+    source.assign(1.0f);
+    EXPECT_NEAR(step(source, 1)[0], 440 / 882.0, 1e-6);
+    source.assign(0.0f);
+    EXPECT_NEAR(step(source)[0], 0.5, 1e-6);
+}
+
+TEST_F(Smoothing, ADiscontinuityEndsRampsAndMakesNewValuesJump) {
+    source.assign(1.0f);
+    step(source);
+    environment.markDiscontinuity();
+    EXPECT_TRUE(step(source).isConstantAt(1.0f));
+    environment.markDiscontinuity();
+    source.assign(0.25f);
+    EXPECT_EQ(render(source, 256), Samples(256, 0.25f));
+}
+
+TEST_F(Smoothing, AnOldRampStaysFinishedAfterBillionsOfUnrenderedSamples) {
+    source.assign(1.0f);
+    step(source);
+    for (int i = 0; i < 3; ++i)
+        environment.process(1 << 30, wave::ProcessMode::advanceOnly);
+    EXPECT_TRUE(step(source).isConstantAt(1.0f));
+}
+
+TEST_F(Smoothing, ValuesStayInsideTheRange) {
+    parameter.setValue(2.0f, 0.0f);
+    EXPECT_TRUE(step(source).isConstantAt(1.0f));
+    parameter.setRange(-1.0f, 0.5f);
+    EXPECT_TRUE(step(source).isConstantAt(0.5f));
+    parameter.setValue(std::nanf(""), 0.0f);
+    EXPECT_TRUE(step(source).isConstantAt(-1.0f));
+}
+
+TEST_F(Smoothing, ACyclicValueTakesTheShorterWayRound) {
+    parameter.setRange(-1.0f, 1.0f);
+    parameter.setValue(0.9f, 0.0f);
+    parameter.period = 1.0f;
+    parameter.setValue(0.1f, 10.0f);
+    EXPECT_TRUE(follows(
+        render(source, 441), [](int i) { return -0.1 + 0.2 * i / 441; }, 1e-6));
+}
+
+TEST_F(Smoothing, ForwardersOutputACopiedParameterAndAReroutedBus) {
+    parameter.setRange(0.0f, 8.0f);
+    source.assign(5.0f);
+    FloatParameter copy{parameter};
+    FloatParameterForwarder ofCopy{copy};
+    EXPECT_TRUE(step(ofCopy).isConstantAt(5.0f));
+
+    FloatParameterBus bus{environment, 1.0f};
+    FloatParameterBusForwarder ofBus{bus};
+    EXPECT_TRUE(step(ofBus).isConstantAt(1.0f));
+    bus.source = &ofCopy;
+    EXPECT_TRUE(step(ofBus).isConstantAt(5.0f));
+}
+
+} // namespace
