@@ -1,0 +1,144 @@
+// How a model's changes reach the host adapter and the editor, whichever thread they happen on.
+
+#include "framework/model/GenericPlugin.h"
+
+#include "core/platform/AsyncEventQueue.h"
+#include "framework/model/Adapter.h"
+#include "framework/model/ListenerCall.h"
+#include "framework/model/PresetInfo.h"
+#include "framework/model/SharedObjects.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+/// In a queued parameter change, in place of an index: all parameters, after a preset or a restored state.
+constexpr int allParametersLoaded = -2;
+
+/// A queued program change has the bank above the program.
+constexpr int programBits = 8;
+constexpr int programMask = (1 << programBits) - 1;
+
+constexpr int detachPollMs = 50;
+
+} // namespace
+
+void GenericPlugin::parameterChanged(int index, float value, ChangeFlags flags) {
+    getParameter(index).applyValue(value);
+    onParameterChanged(index);
+    presetInfo->setModified(true);
+
+    if (changeBracket != 0) {
+        changesPending = true;
+        // Another thread may have closed the bracket before it could see the flag.
+        if (changeBracket != 0)
+            return;
+    }
+    if (flags != ChangeFlags::fromHost)
+        sendToUserInterfaceThread(QueuedEvent::parameterChanged, index);
+    postToListener(ListenerEvent::parameterChanged, index);
+}
+
+void GenericPlugin::endParameterChange() {
+    if (--changeBracket != 0)
+        return;
+
+    const bool loaded = presetLoaded.exchange(false);
+    if (changesPending.exchange(false)) {
+        sendToUserInterfaceThread(QueuedEvent::parameterChanged, loaded ? allParametersLoaded : allParameters);
+        postToListener(ListenerEvent::parameterChanged, allParameters);
+    }
+}
+
+void GenericPlugin::setSampleRate(float rate) {
+    if (!std::isfinite(rate) || rate <= 0.0f || std::abs(rate - sampleRate) <= FLT_EPSILON)
+        return;
+    sampleRate = rate;
+    refreshLatency();
+}
+
+void GenericPlugin::setLatency(int frames) {
+    if (latency.exchange(frames) != frames)
+        sendToUserInterfaceThread(QueuedEvent::latencyChanged, 0);
+}
+
+void GenericPlugin::requestProgramChange(int bank, int program) {
+    if (AsyncEventQueue* queue = eventQueue; queue && shared->settings->programChangesEnabled())
+        queue->post(static_cast<int>(QueuedEvent::programChange), bank << programBits | (program & programMask));
+}
+
+void GenericPlugin::receive(const MidiEvent& message) {
+    if (Adapter* host = adapter)
+        host->sendMidiMessage(message);
+}
+
+void GenericPlugin::controllerMapChanged() {
+    if (Adapter* host = adapter)
+        host->controllerMapChanged();
+    postToListener(ListenerEvent::controllerMapChanged);
+}
+
+void GenericPlugin::reportPresetChange() {
+    if (Adapter* host = adapter)
+        host->presetNameChanged();
+    postToListener(ListenerEvent::presetChanged);
+}
+
+void GenericPlugin::openEventQueue() {
+    AsyncEventQueue& queue = *eventQueues.emplace_back(createAsyncEventQueue());
+    queue.received.setPrimaryHandler(this, &GenericPlugin::handleQueuedEvent);
+    eventQueue = &queue;
+}
+
+void GenericPlugin::sendToUserInterfaceThread(QueuedEvent event, std::int64_t data) {
+    if (!adapter && event != QueuedEvent::programChange)
+        return;
+    if (AsyncEventQueue* queue = eventQueue; queue && !isUserInterfaceThread())
+        queue->post(static_cast<int>(event), data);
+    else
+        handleEvent(event, data);
+}
+
+void GenericPlugin::handleQueuedEvent(void* queue) {
+    // The queue may be that of an earlier user-interface thread, which then hands the event on.
+    const auto& source = *static_cast<const AsyncEventQueue*>(queue);
+    sendToUserInterfaceThread(static_cast<QueuedEvent>(source.code), source.data);
+}
+
+void GenericPlugin::handleEvent(QueuedEvent event, std::int64_t data) {
+    Adapter* host = adapter;
+    const auto number = static_cast<int>(data);
+    switch (event) {
+    case QueuedEvent::latencyChanged:
+        if (host)
+            host->latencyChanged();
+        break;
+    case QueuedEvent::programChange:
+        // Nobody is there to be told of a preset that does not load.
+        if (const auto preset = getPresetManager().findPresetByProgram(number >> programBits, number & programMask))
+            static_cast<void>(loadPreset(*preset));
+        break;
+    case QueuedEvent::parameterChanged:
+        if (host)
+            host->parameterChanged(std::max(number, allParameters), number == allParametersLoaded);
+        break;
+    }
+}
+
+void GenericPlugin::setListener(Listener* newListener) {
+    if (newListener && (!isUserInterfaceThread() || !eventQueue)) {
+        openEventQueue();
+        uiThread = getCurrentThreadId();
+    }
+    listener = newListener;
+    discardEditorMidi = true;
+    while (busy != 0)
+        sleepMs(detachPollMs);
+}
+
+void GenericPlugin::postToListener(ListenerEvent event, int argument) {
+    if (const ListenerCall call(*this); call.get())
+        call.get()->postEvent(static_cast<std::int32_t>(event), argument);
+}

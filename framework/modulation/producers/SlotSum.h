@@ -1,0 +1,48 @@
+#pragma once
+
+#include "dsp/wave/AlignedBuffer.h"
+#include "dsp/wave/Block.h"
+
+/// Room for one sum. Filling it with the value that it holds already costs nothing.
+class SumBuffer {
+public:
+    explicit SumBuffer(int size) : samples(size) {}
+
+    float* samplesToWrite() {
+        numFilled = 0;
+        return samples.data();
+    }
+    const float* fill(float value, int numSamples);
+
+private:
+    AlignedFloatBuffer samples;
+    int numFilled = 0;
+};
+
+/// Adds up `start + source x level + ...` for one block, touching as few samples as it can: constants are summed
+/// as one number, a level of 0 adds nothing, and a lone source at a level of 1 is handed on by pointer.
+class SlotSum {
+public:
+    SlotSum(const wave::Block& start, SumBuffer& buffer, int numSamples) : buffer(buffer), numSamples(numSamples) {
+        adopt(start);
+    }
+
+    void add(const wave::Block& source, const wave::Block& level);
+    /// NaN becomes `low`.
+    void clamp(float low, float high);
+    wave::Block finish();
+
+private:
+    void adopt(const wave::Block& block) {
+        samples = block.samples;
+        isConstant = block.isConstant;
+        constant = block[0];
+    }
+    void addSamples(const wave::Block& source, const wave::Block& level);
+
+    SumBuffer& buffer;
+    int numSamples;
+    const float* samples = nullptr; ///< Null for a constant that no block holds yet.
+    bool isConstant = true;
+    float constant = 0;
+};

@@ -1,0 +1,18 @@
+#include "framework/modulation/producers/TargetController.h"
+
+#include "framework/modulation/MatrixTarget.h"
+#include "framework/modulation/producers/GlobalProducer.h"
+#include "framework/modulation/producers/Scope.h"
+
+ModulationMatrix::VoiceMatrix::TargetController::TargetController(const ModulationMatrix& matrix, const Target& target,
+                                                                  Scope& scope)
+    : TargetProducer(matrix), target(target), globalProducer(matrix.getGlobalProducer(target.getIndex())),
+      scope(scope) {}
+
+auto ModulationMatrix::VoiceMatrix::TargetController::compute(int numSamples) -> Signal {
+    const Signal global = globalProducer.pullSignal(numSamples);
+    if (target.isAllGlobal())
+        return global;
+    relay(scope.findRelayedSource(target, Slot::State::perVoice, numSamples));
+    return scope.addSlots(global, target, Slot::State::perVoice, numSamples);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "dsp/smoothing/FloatParameter.h"
+#include "dsp/wave/DelayRingBuffer.h"
+#include "framework/processor/GenericPluginProcessor.h"
+
+#include <array>
+
+/// Runs one sub-block, and crossfades between the graph's output and the input delayed by the latency.
+///
+/// The graph rests while the processor is bypassed, and once silent input has outlasted the tail. Coming back, it
+/// first runs for the length of the latency behind the dry signal, so that the crossfade finds it filled. Without a
+/// crossfade this costs two copies of each sample. Only `reserve` allocates.
+class GenericPluginProcessor::BypassProcessor {
+public:
+    explicit BypassProcessor(GenericPluginProcessor& processor);
+
+    /// Sizes the delay lines, and clears them if that changes their size.
+    void reserve(int maxLatency);
+
+    /// The next sub-block starts with empty delay lines and no crossfade. Any thread.
+    void requestReset() { resetRequested = true; }
+
+    /// Processes `frames` frames from `offset` on. Clears `outputsSilent` in `status` unless they are.
+    void processBlock(Inputs inputs, Outputs outputs, int offset, int frames, std::uint32_t& status);
+
+private:
+    static constexpr float crossfadeMs = 50.0f;
+    static constexpr int notCounting = -1;
+
+    using Blocks = std::array<const float*, maxChannels>;
+
+    void updateDelayLines();
+    void clearDelayLines();
+    /// Returns true when the bypass has just been lifted.
+    bool takeBypassRequest();
+    void takeResetRequest();
+    void advanceCountdown(int frames);
+    void writeDelayLines(Inputs inputs, int offset, int frames);
+    /// Returns true when the delay lines deliver nothing but silent input in this sub-block.
+    bool countSilence(bool inputIsSilent, int frames);
+    /// Returns true when the graph has something to say in this sub-block.
+    bool countTail(bool inputIsSilent, int frames);
+    /// `processed` is null when the graph rested.
+    void writeOutput(const DelayRingBuffer& dry, const float* processed, const wave::Block& mix, float* out,
+                     int frames) const;
+
+    GenericPluginProcessor& processor;
+    FloatParameter amount; ///< 0 is the processed signal, 1 the dry one.
+    std::array<DelayRingBuffer, maxChannels> delayLines;
+    int delayLength = 0;
+    int framesToDrain = 0; ///< Until the last input that was not silent has left the delay lines.
+    bool bypassed = false;
+    bool rampPending = false; ///< The crossfade back waits for `countdown`.
+    int countdown = 0;
+    int tailRemaining = notCounting;
+    std::atomic<bool> resetRequested{false};
+};
+
+/// One channel of the host's inputs from `offset` on; null when the host has none there.
+inline const float* inputFrom(GenericPluginProcessor::Inputs inputs, int channel, int offset) {
+    return channel < std::ssize(inputs) && inputs[channel] ? inputs[channel] + offset : nullptr;
+}
