@@ -1,0 +1,88 @@
+#include "dynamics/Processor.h"
+
+#include "dsp/convolution/Convolver.h"
+#include "dsp/wave/SubEnvironment.h"
+#include "dynamics/Layout.h"
+#include "dynamics/ModuleBuilder.h"
+#include "dynamics/modules/Capacitor.h"
+#include "dynamics/modules/CrossoverFilter.h"
+#include "dynamics/modules/Detector.h"
+#include "dynamics/modules/VCA.h"
+#include "dynamics/parameters/Parameters.h"
+#include "framework/modulation/VoiceMatrix.h"
+
+namespace {
+
+/// The inputs of the output router.
+constexpr int algorithmOutput = 0;
+constexpr int soloOutput = 1;
+
+} // namespace
+
+DynamicsEngine::Processor::Processor(DynamicsEngine& engine, int channel)
+    : FilterBase(*engine.environment, wave::OwnBuffer::no), engine(engine), channel(channel),
+      voice(engine.matrix().addVoiceTracker()), audioInput(environment(), input), triggerInput(environment()),
+      soloMixer(environment(), engine.layout().numModules[ModuleKind::filter]), outputRouter(environment(), 2) {
+    triggerInput.input = &audioInput;
+    voice->setSource(static_cast<int>(FixedSource::audioInput), &audioInput);
+    voice->setSource(static_cast<int>(FixedSource::triggerInput), &triggerInput);
+    outputRouter.setInput(algorithmOutput, &voice->getTargetController(static_cast<int>(FixedTarget::output)));
+    outputRouter.setInput(soloOutput, &soloMixer);
+
+    for (const ModuleKindInfo& info : moduleKinds) {
+        for (int index = 0; index < engine.layout().numModules[info.kind]; ++index)
+            addModule(info.kind, ModuleBuilder{*this, info.kind, index}.build());
+
+        AbstractParameterSetList& list = engine.parameterSets().listOf(info.kind);
+        bindings.undoLater([&list, &table = modules[info.kind]] { list.removeListener(table); });
+        list.addListener(modules[info.kind]);
+    }
+    engine.processors.push_back(this);
+}
+
+DynamicsEngine::Processor::~Processor() {
+    engine.removeProcessor(*this);
+}
+
+Detector& DynamicsEngine::Processor::detector(int index) const {
+    return static_cast<Detector&>(module(ModuleKind::detector, index));
+}
+
+Capacitor& DynamicsEngine::Processor::capacitor(int index) const {
+    return static_cast<Capacitor&>(module(ModuleKind::capacitor, index));
+}
+
+DynamicsEngine::VCA& DynamicsEngine::Processor::vca(int index) const {
+    return static_cast<VCA&>(module(ModuleKind::vca, index));
+}
+
+wave::Producer& DynamicsEngine::Processor::module(ModuleKind kind, int index) const {
+    return *modules[kind][static_cast<std::size_t>(index)];
+}
+
+void DynamicsEngine::Processor::addModule(ModuleKind kind, wave::Producer& output) {
+    voice->setSource(firstSourceIndex(engine.layout(), kind, static_cast<int>(modules[kind].size())), &output);
+    modules[kind].push_back(&output);
+}
+
+void DynamicsEngine::Processor::rebuildConvolvers() {
+    constexpr ModuleKind kind = ModuleKind::convolver;
+    modules[kind].clear();
+    convolvers.clear();
+    for (int index = 0; index < engine.layout().numModules[kind]; ++index)
+        addModule(kind, ModuleBuilder{*this, kind, index}.build());
+}
+
+void DynamicsEngine::Processor::produce(float* /*out*/, int numSamples, wave::Trigger /*trigger*/) {
+    deliver(outputRouter.pullBlock(numSamples));
+}
+
+void DynamicsEngine::Processor::propertyChanged(AbstractProperty& /*property*/) {
+    bool anySoloed = false;
+    int filter = 0;
+    for (const Property<bool>& soloed : soloFlags) {
+        soloMixer.input(filter++).assign(soloed ? 1.0f : 0.0f);
+        anySoloed = anySoloed || soloed;
+    }
+    outputRouter.selection = anySoloed ? soloOutput : algorithmOutput;
+}

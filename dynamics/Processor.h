@@ -1,0 +1,76 @@
+#pragma once
+
+#include "dsp/mixing/Mixer.h"
+#include "dsp/mixing/Router.h"
+#include "dsp/wave/Forwarder.h"
+#include "dynamics/DynamicsEngine.h"
+#include "dynamics/ScopedBindings.h"
+#include "framework/modulation/ModulationMatrix.h"
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+class Capacitor;
+class Convolver;
+class Detector;
+
+/// One channel of an engine: the modules that the layout asks for, as one voice of the modulation matrix.
+///
+/// Every input of a module is a target and every output a source. The processor wires none of them to another;
+/// that is the slots' doing, and a module that no slot leads away from is never computed. The node's input is the
+/// channel's audio, its output the target "Output", or the sum of the soloed filters if there are any.
+///
+/// Build and destroy it while no audio runs, after `DynamicsEngine::setUp` and before the engine goes.
+class DynamicsEngine::Processor : public wave::FilterBase, private PropertyOwner {
+public:
+    /// `channel` is 0 or 1.
+    Processor(DynamicsEngine& engine, int channel);
+    ~Processor() override;
+
+    /// Where the source "Trigger Input" comes from; the processor's own input at first.
+    void setTriggerInput(wave::Producer& trigger) { triggerInput.input = &trigger; }
+
+    /// The modules by their number, from 0 to below the layout's count for their kind.
+    [[nodiscard]] Detector& detector(int index) const;
+    [[nodiscard]] Capacitor& capacitor(int index) const;
+    [[nodiscard]] VCA& vca(int index) const;
+
+    /// Makes new convolver modules on the engine's present kernels. Allocates.
+    void rebuildConvolvers();
+
+protected:
+    void produce(float* out, int numSamples, wave::Trigger trigger) override;
+
+private:
+    class ModuleBuilder;
+
+    struct SoloFlag final : Property<bool> {
+        using Property::Property;
+    };
+
+    void propertyChanged(AbstractProperty& property) override;
+
+    [[nodiscard]] wave::Producer& module(ModuleKind kind, int index) const;
+
+    /// Enters the next module of a kind, as a source and as the node that its list enables.
+    void addModule(ModuleKind kind, wave::Producer& output);
+
+    DynamicsEngine& engine;
+    int channel;
+    std::unique_ptr<ModulationMatrix::VoiceMatrix> voice;
+
+    wave::InputForwarder audioInput;
+    wave::Forwarder triggerInput;
+    Mixer soloMixer;
+    Router outputRouter;
+    std::deque<SoloFlag> soloFlags; ///< One for each filter module.
+
+    std::vector<std::unique_ptr<wave::Producer>> nodes;
+    std::vector<std::unique_ptr<CrossoverFilter>> crossovers;
+    std::vector<std::unique_ptr<Convolver>> convolvers;
+
+    /// The last node of each module.
+    PerKind<std::vector<wave::Producer*>> modules;
+    ScopedBindings bindings;
+};

@@ -1,0 +1,266 @@
+#include "dynamics/modules/Capacitor.h"
+
+#include "dsp/kernels/DynamicsKernels.h"
+#include "dsp/kernels/ScanKernels.h"
+#include "dsp/kernels/VectorKernels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+constexpr float maxSeconds = 10.0f;
+constexpr float defaultAttackSeconds = 0.0005f;
+constexpr float defaultReleaseSeconds = 0.1f;
+
+/// How close to the steady state a value must be to count as resting there.
+constexpr float restTolerance = 1e-9f;
+
+/// A distance above this is a rise.
+constexpr double riseThreshold = -FLT_EPSILON;
+
+/// With a curve of 0, a time holds for a distance of 10.
+constexpr double curvePerDistance = 0.1;
+
+/// The hold time holds for a distance of 24.
+constexpr double holdPerDistance = 1.0 / 24;
+
+/// Further from the input than this, smoothing has no effect.
+constexpr double smoothingReach = 10.0;
+
+/// The release smoothing is looked up at least once in this many samples.
+constexpr int smoothingInterval = 16;
+
+/// The relative error allowed to the release smoothing's exponential. It grows as the exponential shrinks.
+double smoothingTolerance(double distance) {
+    const double square = distance * distance;
+    return square * square * 1e-5f + 4e-5f;
+}
+
+/// 1 - 10^(-1 / samples). For all but the shortest times three terms of its series are exact to single precision,
+/// and are ready much sooner than an exponential.
+double coefficientFor(double samples) {
+    constexpr double shortestForSeries = 150.0;
+    if (!(samples >= shortestForSeries))
+        return envelopeCoefficient(static_cast<float>(samples));
+    const double z = std::numbers::ln10 / samples;
+    return z - (z * z) * (0.5 - z * (1.0 / 6));
+}
+
+float curved(float seconds, double distance, float curve) {
+    const auto proportional = static_cast<float>(seconds * distance * curvePerDistance);
+    return (seconds - proportional) * curve + proportional;
+}
+
+/// Turns values far too small to matter into 0, before they decay into denormals.
+double flushed(double value) {
+    constexpr double tiny = 1e-16;
+    return (value + tiny) - tiny;
+}
+
+} // namespace
+
+struct Capacitor::Controls {
+    // The shaping inputs are null while they have no effect.
+    const float* attackCurve;
+    const float* attackSmoothing;
+    const float* releaseCurve;
+    const float* hold;
+    const float* releaseSmoothing;
+    const float* attack;
+    const float* release;
+
+    bool timesAreConstant; ///< Attack, release and release smoothing.
+    float sampleRate;
+};
+
+/// The release step as a straight line over the distance, and the distances for which that is close enough.
+struct Capacitor::Tangent {
+    double lowest = 0.0;
+    double highest = -1.0;
+    double offset = 0.0;
+    double slope = 0.0;
+
+    [[nodiscard]] bool covers(double distance) const { return distance >= lowest && distance <= highest; }
+};
+
+double Capacitor::Style::ExpFunction::evaluate(double x) const {
+    return std::exp(x);
+}
+
+double Capacitor::Coefficient::forSamples(float samples) {
+    if (samples != cachedSamples) {
+        cachedSamples = samples;
+        coefficient = coefficientFor(samples);
+    }
+    return coefficient;
+}
+
+Capacitor::Capacitor(wave::Environment& environment, const FunctionTable& curveTable)
+    : Filter(environment), attack(environment, defaultAttackSeconds, 0.0f, maxSeconds), attackCurve(environment, 1.0f),
+      attackSmoothing(environment, 0.0f, -1.0f, 1.0f), release(environment, defaultReleaseSeconds, 0.0f, maxSeconds),
+      releaseCurve(environment, 1.0f), releaseSmoothing(environment, 0.0f, -1.0f, 1.0f),
+      hold(environment, 0.0f, 0.0f, maxSeconds), curveTable(curveTable) {
+    environment.addResettable(*this);
+}
+
+void Capacitor::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
+    const float steadyState = steadyStateSource != nullptr ? steadyStateSource->getSteadyStateGain() : 0.0f;
+    if (numSamples < 1 || restsAt(steadyState, in, numSamples)) {
+        deliver(in);
+        return;
+    }
+
+    const Controls controls = pullControls(numSamples);
+    if (resetPending)
+        restart(steadyState);
+
+    const bool shaped = controls.attackCurve || controls.attackSmoothing || controls.releaseCurve || controls.hold;
+    if (!shaped && !controls.releaseSmoothing) {
+        capacitorEnvelopeKernel(in.samples, controls.attack, controls.release, out, controls.sampleRate, value,
+                                numSamples);
+        releasing = false;
+    } else if (!shaped && controls.timesAreConstant && controls.releaseSmoothing[0] > 0.0f) {
+        followWithSmoothedRelease(in.samples, controls, out, numSamples);
+    } else {
+        followShaped(in.samples, controls, out, numSamples);
+    }
+
+    // One infinite or NaN sample would otherwise stay in the envelope for good.
+    if (!std::isfinite(out[numSamples - 1])) {
+        restart(steadyState);
+        vectorFill(steadyState, out, numSamples);
+    }
+}
+
+bool Capacitor::restsAt(float steadyState, const wave::Block& in, int numSamples) const {
+    const auto isSteady = [steadyState](float x) { return std::abs(x - steadyState) <= restTolerance; };
+    if (!isSteady(static_cast<float>(value)) || !isSteady(in[0]))
+        return false;
+    return in.isConstant || (isSteady(maxValueKernel(in.samples, numSamples, steadyState)) &&
+                             isSteady(minValueKernel(in.samples, numSamples, steadyState)));
+}
+
+Capacitor::Controls Capacitor::pullControls(int numSamples) const {
+    const auto unlessAt = [numSamples](const FloatParameterBus& bus, float neutral) {
+        const wave::Block& block = bus.pull(numSamples);
+        return block.isConstantAt(neutral) ? nullptr : block.samples;
+    };
+    const wave::Block& attackTimes = attack.pull(numSamples);
+    const wave::Block& releaseTimes = release.pull(numSamples);
+    return {.attackCurve = unlessAt(attackCurve, 1.0f),
+            .attackSmoothing = unlessAt(attackSmoothing, 0.0f),
+            .releaseCurve = unlessAt(releaseCurve, 1.0f),
+            .hold = unlessAt(hold, 0.0f),
+            .releaseSmoothing = unlessAt(releaseSmoothing, 0.0f),
+            .attack = attackTimes.samples,
+            .release = releaseTimes.samples,
+            .timesAreConstant =
+                attackTimes.isConstant && releaseTimes.isConstant && releaseSmoothing.pull(numSamples).isConstant,
+            .sampleRate = environment().sampleRate()};
+}
+
+void Capacitor::restart(float steadyState) {
+    resetPending = false;
+    releasing = false;
+    holdRamp = 0.0;
+    value = steadyState;
+}
+
+void Capacitor::followShaped(const float* in, const Controls& controls, float* out, int numSamples) {
+    double envelope = value;
+    for (int i = 0; i < numSamples; ++i) {
+        const double distance = in[i] - envelope;
+        envelope += distance > riseThreshold ? attackStep(distance, controls, i) : releaseStep(distance, controls, i);
+        out[i] = static_cast<float>(envelope);
+    }
+    value = flushed(envelope);
+}
+
+double Capacitor::attackStep(double distance, const Controls& controls, int i) {
+    releasing = false;
+    float seconds = controls.attack[i];
+    if (controls.attackCurve)
+        seconds = curved(seconds, distance, controls.attackCurve[i]);
+    if (controls.attackSmoothing && distance < smoothingReach)
+        seconds = static_cast<float>(curveTable.lookUp(-distance) * controls.attackSmoothing[i] + seconds);
+    return distance * attackCoefficient.forSamples(seconds * controls.sampleRate);
+}
+
+double Capacitor::releaseStep(double distance, const Controls& controls, int i) {
+    if (!releasing) {
+        releasing = true;
+        holdRamp = 0.0;
+    }
+    float seconds = controls.release[i];
+    if (controls.releaseCurve)
+        seconds = curved(seconds, -distance, controls.releaseCurve[i]);
+    if (controls.hold)
+        distance = heldBack(distance, controls.hold[i] * controls.sampleRate);
+
+    // A distance that is not finite fails this test, and so never reaches the table.
+    if (controls.releaseSmoothing && distance > -smoothingReach) {
+        if (i % smoothingInterval == 0 || std::abs(smoothingKey - distance) > smoothingTolerance(distance)) {
+            smoothingKey = static_cast<float>(distance);
+            smoothingValue = static_cast<float>(curveTable.lookUp(distance));
+        }
+        seconds += controls.releaseSmoothing[i] * smoothingValue;
+    }
+    return distance * releaseCoefficient.forSamples(seconds * controls.sampleRate);
+}
+
+double Capacitor::heldBack(double distance, float holdSamples) {
+    // The ramp keeps the pace that it was given at the last change of the hold time.
+    if (std::abs(holdSamples - holdSamplesCache) > FLT_EPSILON && std::isfinite(distance)) {
+        holdSamplesCache = holdSamples;
+        holdRampStep = 1.0 / std::max(-distance * holdPerDistance * holdSamples, 1.0);
+    }
+    holdRamp = std::min(holdRamp + holdRampStep, 1.0);
+    return distance * (holdRamp * holdRamp);
+}
+
+// The common kind of shaping. Done as in `releaseStep`, every sample would have to wait for a table look-up, a
+// division and an exponential that depend on the sample before. With constant times, though, the step is a
+// smooth function of the distance alone, and its tangent stays within the same tolerance for dozens of samples.
+void Capacitor::followWithSmoothedRelease(const float* in, const Controls& controls, float* out, int numSamples) {
+    const double rise = attackCoefficient.forSamples(controls.attack[0] * controls.sampleRate);
+    Tangent fall;
+    double y = value;
+    double distance = 0.0;
+    for (int i = 0; i < numSamples; ++i) {
+        const double x = in[i];
+        distance = x - y;
+        if (distance > riseThreshold) {
+            y = y * (1.0 - rise) + x * rise;
+        } else {
+            if (!fall.covers(distance)) [[unlikely]]
+                fall = releaseTangent(distance, controls);
+            y = y * (1.0 - fall.slope) + (x * fall.slope + fall.offset);
+        }
+        out[i] = static_cast<float>(y);
+    }
+    value = flushed(y);
+    releasing = distance <= riseThreshold;
+    holdRamp = 0.0;
+}
+
+Capacitor::Tangent Capacitor::releaseTangent(double distance, const Controls& controls) const {
+    const float plainSamples = controls.release[0] * controls.sampleRate;
+    if (!(distance > -smoothingReach))
+        return {std::numeric_limits<double>::lowest(), -smoothingReach, 0.0, coefficientFor(plainSamples)};
+
+    // The step is d c, with c = 1 - 10^(-1 / s) and s = plain + added. The added samples are their own derivative.
+    const double addedSamples = curveTable.lookUp(distance) * controls.releaseSmoothing[0] * controls.sampleRate;
+    const double samples = plainSamples + addedSamples;
+    const double coefficient = coefficientFor(samples);
+    const double derivative = (coefficient - 1.0) * (std::numbers::ln10 * addedSamples / (samples * samples));
+
+    // At h from where it touches, the tangent is off by at most h^2 (1 / |d| + 1 / 2) of the step.
+    const double reach = std::sqrt(smoothingTolerance(distance) * distance / (distance * 0.5 - 1.0));
+    return {.lowest = std::max(distance - reach, -smoothingReach),
+            .highest = distance + reach,
+            .offset = -derivative * distance * distance,
+            .slope = coefficient + derivative * distance};
+}

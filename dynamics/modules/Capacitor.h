@@ -1,0 +1,96 @@
+#pragma once
+
+#include "dsp/smoothing/FloatParameterBus.h"
+#include "dsp/wave/Filter.h"
+#include "dynamics/modules/FunctionTable.h"
+
+/// The envelope follower: moves towards its input, with one time for a rise and another for a fall. A time is
+/// what it takes to cover nine tenths of a step.
+///
+/// Each side can be shaped by the distance d that is left to go:
+///
+/// - a curve below 1 blends in a time proportional to d, which makes the movement nearly linear;
+/// - smoothing adds its value times e^-d to the time, so that the last stretch slows down or speeds up;
+/// - hold lets each release in along a quadratic ramp.
+///
+/// One short recurrence per sample, or none while input and envelope both rest at the steady state.
+class Capacitor : public wave::Filter {
+public:
+    /// Knows where the envelope settles in silence, so that it can start there instead of travelling there.
+    class SteadyStateSource {
+    public:
+        virtual ~SteadyStateSource() = default;
+
+        /// Asked in every block, on the audio thread, after the capacitor's input has been computed.
+        virtual float getSteadyStateGain() = 0;
+    };
+
+    struct Style {
+        /// What the capacitors' table must hold.
+        class ExpFunction final : public FunctionTableFunction {
+        public:
+            [[nodiscard]] double evaluate(double x) const override;
+        };
+    };
+
+    /// The table is borrowed.
+    Capacitor(wave::Environment& environment, const FunctionTable& curveTable);
+
+    FloatParameterBus attack;           ///< Seconds.
+    FloatParameterBus attackCurve;      ///< From 0, proportional to the distance, to 1, exponential.
+    FloatParameterBus attackSmoothing;  ///< Seconds, of either sign.
+    FloatParameterBus release;          ///< Seconds.
+    FloatParameterBus releaseCurve;     ///< As `attackCurve`.
+    FloatParameterBus releaseSmoothing; ///< As `attackSmoothing`.
+    FloatParameterBus hold;             ///< Seconds that the ramp takes for a distance of 24.
+
+    /// Borrowed. Without one the steady state is 0.
+    SteadyStateSource* steadyStateSource = nullptr;
+
+    /// The envelope jumps to the steady state at the start of the next block that is not at rest.
+    void reset() override { resetPending = true; }
+
+protected:
+    void process(const wave::Block& in, float* out, int numSamples, wave::Trigger trigger) override;
+
+private:
+    struct Controls;
+    struct Tangent;
+
+    /// A one-pole coefficient, computed anew only when its time changes.
+    class Coefficient {
+    public:
+        double forSamples(float samples);
+
+    private:
+        float cachedSamples = -1.0f;
+        double coefficient = 1.0;
+    };
+
+    [[nodiscard]] bool restsAt(float steadyState, const wave::Block& in, int numSamples) const;
+    [[nodiscard]] Controls pullControls(int numSamples) const;
+    void restart(float steadyState);
+
+    void followShaped(const float* in, const Controls& controls, float* out, int numSamples);
+    double attackStep(double distance, const Controls& controls, int i);
+    double releaseStep(double distance, const Controls& controls, int i);
+    double heldBack(double distance, float holdSamples);
+
+    void followWithSmoothedRelease(const float* in, const Controls& controls, float* out, int numSamples);
+    [[nodiscard]] Tangent releaseTangent(double distance, const Controls& controls) const;
+
+    const FunctionTable& curveTable;
+    double value = 0.0;
+    bool releasing = false;
+    bool resetPending = true;
+
+    Coefficient attackCoefficient;
+    Coefficient releaseCoefficient;
+
+    double holdRamp = 0.0;
+    double holdRampStep = 1.0;
+    float holdSamplesCache = 0.0f;
+
+    float smoothingKey = 0.0f;   ///< The distance for which
+    float smoothingValue = 1.0f; ///< the release smoothing's exponential was last looked up.
+};

@@ -1,0 +1,160 @@
+#include "dynamics/modules/PeakHold.h"
+
+#include "dsp/kernels/Float4.h"
+#include "dsp/kernels/VectorKernels.h"
+
+#include <algorithm>
+
+using simd::Float4;
+
+namespace {
+
+/// Magnitudes kept ahead of a block. Two are needed; a whole group keeps the block aligned.
+constexpr int lead = simd::lanes;
+
+/// Below this hold time in samples, stretches are too short to beat working sample by sample.
+constexpr int shortestStretch = 16;
+
+/// Whether the sample before this one was a peak: the last before a fall.
+bool followsPeak(const float* magnitude) {
+    return magnitude[0] < magnitude[-1] && magnitude[-1] >= magnitude[-2];
+}
+
+/// Raises each lane to the largest of those before it. For values that are not negative.
+Float4 runningMaximum(Float4 x) {
+    x = simd::max(x, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(x.v), sizeof(float))));
+    return simd::max(x, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(x.v), 2 * sizeof(float))));
+}
+
+Float4 lastLane(Float4 x) {
+    return _mm_shuffle_ps(x.v, x.v, _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+} // namespace
+
+PeakHold::PeakHold(wave::Environment& environment, float maximumHoldMs)
+    : Filter(environment), hold(environment, 0.0f, 0.0f, maximumHoldMs), maximumHoldMs(maximumHoldMs),
+      history(environment), recentMagnitudes(lead + environment.maxBlockSize()),
+      queuedMaxima(environment.maxBlockSize() + simd::lanes) {
+    newPeaks.reserve(static_cast<std::size_t>(environment.maxBlockSize()));
+    environment.addResettable(*this);
+    PeakHold::reset();
+}
+
+void PeakHold::reset() {
+    const float rate = environment().sampleRate();
+    const int longest = maximumHoldAt(rate * static_cast<float>(environment().rateHeadroom()));
+
+    // At worst every other sample of a window is a peak, and a new one comes in before the oldest leaves.
+    peaks.reset(longest / 2 + 2);
+    history.reserve(longest);
+    history.setMaxDelay(maximumHoldAt(rate));
+    history.clear();
+    std::fill_n(recentMagnitudes.data(), lead, 0.0f);
+}
+
+int PeakHold::maximumHoldAt(float sampleRate) const {
+    return static_cast<int>(maximumHoldMs * 0.001 * sampleRate);
+}
+
+int PeakHold::clampedHold(double samples) const {
+    return samples > 0.0 ? static_cast<int>(std::min<double>(samples, history.maxDelay())) : 0;
+}
+
+void PeakHold::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
+    const wave::Block holdMs = hold.pull(numSamples);
+
+    float* magnitudes = recentMagnitudes.data() + lead;
+    const auto magnitudeOrZeroForNaN = [](Float4 x) { return simd::max(simd::abs(x), 0.0f); };
+    simd::transform(magnitudes, numSamples, magnitudeOrZeroForNaN, in.samples);
+    history.write(magnitudes, numSamples);
+
+    if (holdMs.isConstant)
+        holdConstant(magnitudes, clampedHold(environment().sampleRate() * holdMs[0] * 0.001), out, numSamples);
+    else
+        holdVarying(magnitudes, holdMs.samples, out, numSamples);
+
+    simd::store(magnitudes - lead, simd::load(magnitudes + numSamples - lead));
+}
+
+void PeakHold::holdConstant(const float* magnitudes, int holdSamples, float* out, int numSamples) {
+    history.read(holdSamples, out, numSamples);
+    if (holdSamples >= shortestStretch) {
+        const int stretch = holdSamples - holdSamples % simd::lanes;
+        for (int start = 0; start < numSamples; start += stretch)
+            holdStretch(magnitudes + start, holdSamples, out + start, std::min(stretch, numSamples - start));
+    } else if (holdSamples > 0 || !peaks.empty()) {
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = holdSample(magnitudes + i, out[i], holdSamples);
+    }
+}
+
+void PeakHold::holdVarying(const float* magnitudes, const float* holdMs, float* out, int numSamples) {
+    const auto samplesPerMs = static_cast<float>(environment().sampleRate() * 0.001);
+    const int blockStart = history.writePosition() - numSamples;
+    for (int i = 0; i < numSamples; ++i) {
+        const int holdSamples = clampedHold(samplesPerMs * holdMs[i]);
+        out[i] = holdSample(magnitudes + i, history.at(blockStart + i - holdSamples), holdSamples);
+    }
+}
+
+float PeakHold::holdSample(const float* magnitude, float delayedMagnitude, int holdSamples) {
+    if (holdSamples > 0 && followsPeak(magnitude))
+        peaks.insert({now - 1, magnitude[-1]});
+    while (!peaks.empty() && ageOf(peaks.oldest()) > holdSamples)
+        peaks.dropOldest();
+    ++now;
+    return std::max({*magnitude, delayedMagnitude, peaks.empty() ? 0.0f : peaks.oldest().magnitude});
+}
+
+// A stretch is no longer than the hold time, so nothing that enters the window during it leaves again: its own
+// share of the result is a plain running maximum. `out` comes in holding the delayed magnitudes.
+void PeakHold::holdStretch(const float* magnitudes, int holdSamples, float* out, int count) {
+    renderQueuedPeaks(holdSamples, count);
+
+    const float* queued = queuedMaxima.data();
+    Float4 highest = magnitudes[-1];
+    for (int i = 0; i < count; i += simd::lanes) {
+        const Float4 group = runningMaximum(simd::load(magnitudes + i));
+        const Float4 earlier = simd::max(simd::load(out + i), simd::load(queued + i));
+        simd::store(out + i, simd::max(simd::max(group, highest), earlier));
+        highest = simd::max(highest, lastLane(group));
+    }
+
+    queuePeaks(magnitudes, count);
+    now += static_cast<std::uint32_t>(count);
+}
+
+/// Writes the highest queued peak for each of the next samples, and drops those that expire on the way.
+void PeakHold::renderQueuedPeaks(int holdSamples, int count) {
+    int done = 0;
+    for (; !peaks.empty(); peaks.dropOldest()) {
+        const int end = std::clamp(holdSamples + 1 - ageOf(peaks.oldest()), done, count);
+        vectorFill(peaks.oldest().magnitude, queuedMaxima.data() + done, end - done);
+        done = end;
+        if (done == count)
+            return;
+    }
+    vectorFill(0.0f, queuedMaxima.data() + done, count - done);
+}
+
+/// Only a peak above all later ones is worth queueing. Searched from the end, even noise has just a handful.
+void PeakHold::queuePeaks(const float* magnitudes, int count) {
+    newPeaks.clear();
+    float highest = 0.0f;
+    for (int group = simd::padded(count) - simd::lanes; group >= 0; group -= simd::lanes) {
+        const Float4 before = simd::load(magnitudes + group - 1);
+        const Float4 isPeak =
+            (simd::load(magnitudes + group) < before) & (before >= simd::load(magnitudes + group - 2));
+        if (!simd::any(isPeak & (before > highest)))
+            continue;
+        for (int i = std::min(group + simd::lanes, count) - 1; i >= group; --i) {
+            if (followsPeak(magnitudes + i) && magnitudes[i - 1] > highest) {
+                highest = magnitudes[i - 1];
+                newPeaks.push_back({now + static_cast<std::uint32_t>(i) - 1, highest});
+            }
+        }
+    }
+    for (; !newPeaks.empty(); newPeaks.pop_back())
+        peaks.insert(newPeaks.back());
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "dsp/smoothing/FloatParameterBus.h"
+#include "dsp/wave/DelayRingBuffer.h"
+#include "dsp/wave/Filter.h"
+#include "dynamics/modules/PeakQueue.h"
+
+#include <cstdint>
+#include <vector>
+
+/// Running maximum of |input| over the last `hold` milliseconds.
+///
+/// The largest sample of a window is one of its two ends or a peak in between, so only the peaks are queued. Under
+/// a constant hold time it works on four samples at a time, whatever the signal. Allocates only when the host's
+/// sample rate rises.
+class PeakHold : public wave::Filter {
+public:
+    PeakHold(wave::Environment& environment, float maximumHoldMs);
+
+    FloatParameterBus hold; ///< Milliseconds.
+
+    void reset() override;
+
+protected:
+    void process(const wave::Block& in, float* out, int numSamples, wave::Trigger trigger) override;
+
+private:
+    [[nodiscard]] int maximumHoldAt(float sampleRate) const;
+    [[nodiscard]] int clampedHold(double samples) const;
+    [[nodiscard]] int ageOf(const PeakQueue::Peak& peak) const { return static_cast<int>(now - peak.time); }
+
+    void holdConstant(const float* magnitudes, int holdSamples, float* out, int numSamples);
+    void holdVarying(const float* magnitudes, const float* holdMs, float* out, int numSamples);
+    float holdSample(const float* magnitude, float delayedMagnitude, int holdSamples);
+
+    void holdStretch(const float* magnitudes, int holdSamples, float* out, int count);
+    void renderQueuedPeaks(int holdSamples, int count);
+    void queuePeaks(const float* magnitudes, int count);
+
+    float maximumHoldMs;
+    std::uint32_t now = 0;
+    PeakQueue peaks;
+    DelayRingBuffer history;
+
+    /// The magnitudes of the current block, after the last few of the block before.
+    AlignedFloatBuffer recentMagnitudes;
+    AlignedFloatBuffer queuedMaxima;
+    std::vector<PeakQueue::Peak> newPeaks;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+/// The peaks of a signal that can still become the largest in a sliding window: the oldest is the highest, and
+/// each later one is lower.
+///
+/// Times are sample counts that may wrap around, as only their differences are used.
+class PeakQueue {
+public:
+    struct Peak {
+        std::uint32_t time;
+        float magnitude;
+    };
+
+    /// Empties the queue. Allocates if it never had room for so many peaks.
+    void reset(int capacity) {
+        const std::size_t size = std::bit_ceil(static_cast<std::size_t>(capacity));
+        ring.resize(std::max(ring.size(), size));
+        head = 0;
+        count = 0;
+    }
+
+    [[nodiscard]] bool empty() const { return count == 0; }
+    [[nodiscard]] const Peak& oldest() const { return ring[head]; }
+
+    void dropOldest() {
+        head = wrap(head + 1);
+        --count;
+    }
+
+    /// Appends a peak in place of those that are no higher. Logarithmic in the number of peaks.
+    void insert(Peak peak) {
+        std::size_t higher = 0;
+        for (std::size_t end = count; higher < end;) {
+            const std::size_t middle = (higher + end) / 2;
+            if (ring[wrap(head + middle)].magnitude > peak.magnitude)
+                higher = middle + 1;
+            else
+                end = middle;
+        }
+        ring[wrap(head + higher)] = peak;
+        count = higher + 1;
+    }
+
+private:
+    [[nodiscard]] std::size_t wrap(std::size_t position) const { return position & (ring.size() - 1); }
+
+    std::vector<Peak> ring;
+    std::size_t head = 0;
+    std::size_t count = 0;
+};

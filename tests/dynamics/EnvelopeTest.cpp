@@ -1,0 +1,209 @@
+#include "dynamics/modules/AveragingFilter.h"
+#include "dynamics/modules/Capacitor.h"
+#include "dynamics/modules/PeakHold.h"
+#include "tests/dynamics/NodeRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct Shaping {
+    float attack = 0.001f;
+    float release = 0.05f;
+    float releaseSmoothing = 0.0f;
+    float attackSmoothing = 0.0f;
+    float attackCurve = 1.0f;
+    float releaseCurve = 1.0f;
+};
+
+struct CapacitorRig : NodeRig, Capacitor::SteadyStateSource {
+    explicit CapacitorRig(const Shaping& shaping) {
+        capacitor.input = &input;
+        capacitor.steadyStateSource = this;
+        capacitor.attack.assign(shaping.attack);
+        capacitor.release.assign(shaping.release);
+        capacitor.releaseSmoothing.assign(shaping.releaseSmoothing);
+        capacitor.attackSmoothing.assign(shaping.attackSmoothing);
+        capacitor.attackCurve.assign(shaping.attackCurve);
+        capacitor.releaseCurve.assign(shaping.releaseCurve);
+    }
+
+    float getSteadyStateGain() override { return steadyState; }
+
+    float steadyState = 0.0f;
+    FunctionTable table{Capacitor::Style::ExpFunction{}};
+    Capacitor capacitor{environment, table};
+};
+
+/// The follower as a plain formula in double precision: no table, no cache, no tangent.
+Signal exactEnvelope(const Signal& in, const Shaping& shaping) {
+    Signal out;
+    double value = 0.0;
+    for (const float x : in) {
+        const bool rising = x >= value;
+        const double distance = std::abs(x - value);
+        double seconds = rising ? shaping.attack : shaping.release;
+        seconds *= std::lerp(distance / 10, 1.0, rising ? shaping.attackCurve : shaping.releaseCurve);
+        if (distance < 10)
+            seconds += (rising ? shaping.attackSmoothing : shaping.releaseSmoothing) * std::exp(-distance);
+        value += (x - value) * (seconds > 0 ? 1 - std::pow(10.0, -1 / (seconds * NodeRig::rate)) : 1.0);
+        out.push_back(static_cast<float>(value));
+    }
+    return out;
+}
+
+TEST(Capacitor, CoversNineTenthsOfAStepInItsTime) {
+    CapacitorRig rig{{.attack = 0.01f, .release = 0.02f}};
+    const Signal out = rig.run(rig.capacitor, steps({10, 0}, 4800));
+    EXPECT_NEAR(out[479], 9.0f, 1e-3f);
+    EXPECT_NEAR(out[4800 + 959], 1.0f, 1e-3f);
+}
+
+TEST(Capacitor, KeepsToItsFormulaInEveryShaping) {
+    Signal in = steps({8, -30, 8, 5, -1, 0}, 6000);
+    std::ranges::copy(noise(3000, -20, 8), std::back_inserter(in));
+    int number = 0;
+    for (const Shaping& shaping : {
+             Shaping{},
+             {.attack = 0},
+             {.attack = 0.1f, .release = 0},
+             {.release = 0.175f, .releaseSmoothing = 0.375f},
+             {.attack = 0, .release = 0.0006f, .releaseSmoothing = 0.025f},
+             {.releaseSmoothing = -0.1f},
+             {.attackSmoothing = 0.02f},
+             {.attack = 0.1f, .attackCurve = 0, .releaseCurve = 0.5f},
+         }) {
+        // A release that comes as a signal has its coefficient worked out sample by sample.
+        for (const bool movingRelease : {false, true}) {
+            CapacitorRig rig{shaping};
+            if (movingRelease)
+                rig.capacitor.release.source = &rig.control;
+            const Signal out =
+                render(rig.capacitor, {{rig.input, in}, {rig.control, Signal(in.size(), shaping.release)}});
+            EXPECT_LT(largestDifference(out, exactEnvelope(in, shaping)), 5e-3f) << number << ' ' << movingRelease;
+        }
+        ++number;
+    }
+}
+
+TEST(Capacitor, HoldLetsTheReleaseInAlongAQuadraticRamp) {
+    CapacitorRig rig{{.attack = 0, .release = 1}};
+    rig.capacitor.hold.assign(0.1f);
+    const Signal out = rig.run(rig.capacitor, steps({24, 0, 24, 0}, 4800));
+
+    // The square of a linear ramp averages a third, so 100 ms release as much as 33 ms otherwise would.
+    const float expected = 24 * std::pow(10.0f, -0.1f / 3);
+    EXPECT_NEAR(out[2 * 4800 - 1], expected, 0.01f);
+    EXPECT_NEAR(out.back(), expected, 0.01f);
+}
+
+TEST(Capacitor, StartsFromTheSteadyStateAfterAReset) {
+    CapacitorRig rig{{.attack = 1, .release = 1}};
+    rig.steadyState = -30;
+    EXPECT_NEAR(rig.run(rig.capacitor, Signal(9600, 0.0f)).front(), -30, 0.01f);
+    rig.environment.reset();
+    EXPECT_EQ(rig.run(rig.capacitor, Signal(600, -30.0f)), Signal(600, -30.0f));
+    EXPECT_EQ(rig.capacitor.current().samples, rig.input.current().samples) << "at rest, it hands its input on";
+}
+
+TEST(Capacitor, RecoversFromSamplesThatAreNotFinite) {
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    for (const Shaping& shaping :
+         {Shaping{}, {.releaseSmoothing = 0.1f}, {.releaseSmoothing = 0.1f, .attackSmoothing = 0.1f}}) {
+        for (const float poison : {infinity, -infinity, std::nanf("")}) {
+            CapacitorRig rig{shaping};
+            rig.steadyState = -3;
+            Signal in = noise(600);
+            in[100] = poison;
+            const Signal out = rig.run(rig.capacitor, in);
+            EXPECT_TRUE(std::ranges::all_of(out, [](float x) { return x >= -3 && x <= 1; })) << poison;
+            EXPECT_EQ(out[255], -3);
+            EXPECT_GT(out.back(), -3);
+        }
+    }
+}
+
+Signal exactRunningMaximum(const Signal& in, int holdSamples) {
+    Signal out(in.size());
+    for (int i = 0; i < std::ssize(in); ++i) {
+        for (int j = std::max(i - holdSamples, 0); j <= i; ++j)
+            out[i] = std::max(out[i], std::abs(in[j]));
+    }
+    return out;
+}
+
+TEST(PeakHold, IsTheRunningMaximumOfTheMagnitude) {
+    Signal plateaus = noise(3000, -4, 4);
+    std::ranges::transform(plateaus, plateaus.begin(), [](float x) { return std::round(x); });
+    Signal waves(3000);
+    Signal sawTeeth(3000); // Every other sample is a peak, lower than the last: the most that can be queued.
+    for (int i = 0; i < 3000; ++i) {
+        waves[i] = std::sin(0.011f * static_cast<float>(i)) * std::sin(0.07f * static_cast<float>(i));
+        sawTeeth[i] = static_cast<float>(i % 2 * (3000 - i));
+    }
+
+    constexpr float samplesPerMs = NodeRig::rate / 1000;
+    for (const Signal& in : {noise(3000), plateaus, waves, sawTeeth}) {
+        for (const int holdSamples : {0, 1, 2, 15, 16, 19, 100, 255, 256, 257, 1024}) {
+            for (const bool movingHold : {false, true}) {
+                NodeRig rig;
+                const float holdMs = (static_cast<float>(holdSamples) + 0.5f) / samplesPerMs;
+                PeakHold peakHold{rig.environment, holdMs};
+                peakHold.input = &rig.input;
+                peakHold.hold.assign(holdMs);
+                if (movingHold)
+                    peakHold.hold.source = &rig.control;
+                const auto play = [&] {
+                    return render(peakHold, {{rig.input, in}, {rig.control, Signal(3000, holdMs)}});
+                };
+
+                const Signal expected = exactRunningMaximum(in, holdSamples);
+                EXPECT_TRUE(play() == expected) << holdSamples << ' ' << movingHold;
+                rig.environment.reset();
+                EXPECT_TRUE(play() == expected) << "after a reset: " << holdSamples;
+            }
+        }
+    }
+}
+
+TEST(PeakHold, LetsGoAtOnceWhenTheHoldTimeShrinks) {
+    NodeRig rig;
+    PeakHold peakHold{rig.environment, 250};
+    peakHold.input = &rig.input;
+    peakHold.hold.assign(200);
+    EXPECT_EQ(rig.run(peakHold, steps({0, 1, 0.25f, 0.25f}, 500)).back(), 1.0f);
+    peakHold.hold.parameter().setValue(1, 0);
+    EXPECT_EQ(rig.run(peakHold, Signal(100, 0.25f)), Signal(100, 0.25f));
+}
+
+TEST(AveragingFilter, IsTheSignedPowerMeanOfAWindowThatMayMove) {
+    const Signal in = noise(2000);
+    const Signal windowMs = steps({0.07f, 2, 0, 0.5f}, 500);
+    for (const double power : {1.0, 2.0, 0.5}) {
+        NodeRig rig;
+        AveragingFilter filter{rig.environment, 2};
+        filter.input = &rig.input;
+        filter.window.source = &rig.control;
+        filter.power = static_cast<float>(power);
+
+        const auto raise = [](double x, double exponent) { return std::copysign(std::pow(std::abs(x), exponent), x); };
+        Signal expected;
+        for (int i = 0; i < std::ssize(in); ++i) {
+            const int length = static_cast<int>(windowMs[i] * 48) + 1;
+            double sum = 0.0;
+            for (int j = std::max(i - length + 1, 0); j <= i; ++j)
+                sum += raise(in[j], power);
+            expected.push_back(static_cast<float>(raise(sum / length, 1 / power)));
+        }
+        EXPECT_LT(largestDifference(render(filter, {{rig.input, in}, {rig.control, windowMs}}), expected), 1e-5f);
+
+        render(filter, {{rig.input, Signal(1, std::nanf(""))}, {rig.control, windowMs}});
+        EXPECT_LT(largestDifference(render(filter, {{rig.input, in}, {rig.control, windowMs}}), expected), 1e-5f)
+            << "a NaN restarts it";
+    }
+}
+
+} // namespace
