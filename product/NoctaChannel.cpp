@@ -1,0 +1,169 @@
+#include "product/NoctaChannel.h"
+
+#include "dsp/math/Decibels.h"
+#include "dsp/metering/RealTimeAudioBuffer.h"
+#include "dynamics/modules/VCA.h"
+#include "product/Routing.h"
+#include "product/StereoNodes.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int wetInput = 0;
+constexpr int dryInput = 1;
+
+struct MeterStyle {
+    LevelSource::Detection detection;
+    float holdSeconds;
+    float ceilingDb;
+    float fallDbPerSecond;
+};
+
+constexpr float meterFloorDb = -80.0f;
+constexpr MeterStyle audioMeterStyle{LevelSource::Detection::highest, 0.05f, 4.0f, 40.0f};
+constexpr MeterStyle gainMeterStyle{LevelSource::Detection::lowest, 0.0f, 80.0f, 100000.0f};
+constexpr MeterStyle detectionMeterStyle{LevelSource::Detection::highest, 0.1f, 4.0f, 80.0f};
+
+void setUpMeter(LevelMeter& meter, const MeterStyle& style, wave::Producer& input) {
+    meter.detection_ = style.detection;
+    meter.latchOverloads = false;
+    meter.fastHoldSeconds = style.holdSeconds;
+    meter.ceiling = style.ceilingDb;
+    meter.floor = meterFloorDb;
+    meter.fastFallRate = style.fallDbPerSecond;
+    meter.setInput(&input);
+}
+
+} // namespace
+
+NoctaProcessor::NoctaChannel::SteepFilter::SteepFilter(wave::Environment& environment, Response kind,
+                                                       FilterFreqParameter& cutOff)
+    : GenericFilter(environment), ownUnit(environment) {
+    unit = &ownUnit;
+    response = kind;
+    slope = Slope::db48;
+    cutOff.addFilter(frequency, mix);
+}
+
+NoctaProcessor::NoctaChannel::NoctaChannel(NoctaProcessor& processor) : Channel(processor), owner(processor) {
+    inputGain.gain.setRange(0.0f, maxGain);
+    outputGain.gain.setRange(0.0f, maxGain);
+    if (owner.stereo)
+        wireStereoEnds(*owner.stereo);
+    else
+        wireMonoEnds();
+    wireSideChain();
+    wireGate();
+    wireMeters();
+    setOutput(&auditionSelect);
+
+    prepare();
+    updateRouting();
+}
+
+void NoctaProcessor::NoctaChannel::wireStereoEnds(StereoNodes& shared) {
+    const int channel = getIndex();
+
+    shared.inputEncoder.setInput(channel, &getMainInput());
+    connectSwitch(inputModeSelect, getMainInput(), shared.inputEncoder.output(channel));
+    inputGain.input = &inputModeSelect;
+    dryDelay.input = &inputModeSelect;
+
+    shared.sideChainEncoder.setInput(channel, &getSideChainSource());
+    connectSwitch(sideChainModeSelect, getSideChainSource(), shared.sideChainEncoder.output(channel));
+    connectSwitch(sideChainSelect, inputGain, sideChainModeSelect);
+
+    inputGain.gain.source = &shared.inputLevelPan.output(channel);
+    wetGain.source = &shared.wetLevelPan.output(channel);
+    dryGain.source = &shared.dryLevelPan.output(channel);
+    outputGain.gain.source = &shared.outputLevelPan.output(channel);
+
+    shared.outputDecoder.setInput(channel, &outputGain);
+    connectSwitch(outputModeSelect, outputGain, shared.outputDecoder.output(channel));
+    shared.auditionLinker.setInput(channel, &highPassFilter);
+    connectSwitch(auditionSelect, outputModeSelect, shared.auditionLinker.output(channel));
+}
+
+void NoctaProcessor::NoctaChannel::wireMonoEnds() {
+    inputGain.input = &getMainInput();
+    dryDelay.input = &getMainInput();
+    connectSwitch(sideChainSelect, inputGain, getSideChainSource());
+
+    owner.inputLevel.addTarget(inputGain.gain);
+    owner.wetLevel.addTarget(wetGain);
+    owner.dryLevel.addTarget(dryGain);
+    owner.outputLevel.addTarget(outputGain.gain);
+
+    connectSwitch(auditionSelect, outputGain, highPassFilter);
+}
+
+void NoctaProcessor::NoctaChannel::wireSideChain() {
+    lowPassFilter.input = &sideChainSelect;
+    highPassFilter.input = &lowPassFilter;
+    connectSwitch(filterSelect, sideChainSelect, highPassFilter);
+    detectionInterpolator.input = &filterSelect;
+    engineProcessor.setTriggerInput(detectionInterpolator);
+}
+
+void NoctaProcessor::NoctaChannel::wireGate() {
+    audioInterpolator.input = &inputGain;
+    engineProcessor.input = &audioInterpolator;
+    decimator.input = &engineProcessor;
+
+    connectSwitch(wetGainSelect, owner.unityGain, *wetGain.source);
+    connectSwitch(dryGainSelect, owner.zeroGain, *dryGain.source);
+    wetDryMixer.input(wetInput).source = &wetGainSelect;
+    wetDryMixer.input(wetInput).setSignal(&decimator);
+    wetDryMixer.input(dryInput).source = &dryGainSelect;
+    wetDryMixer.input(dryInput).setSignal(&dryDelay);
+    outputGain.input = &wetDryMixer;
+}
+
+void NoctaProcessor::NoctaChannel::wireMeters() {
+    detectionDecimator.input = &owner.engineLinker->output(getIndex());
+    setUpMeter(inputMeter, audioMeterStyle, inputGain);
+    setUpMeter(outputMeter, audioMeterStyle, auditionSelect);
+    setUpMeter(gainMeter, gainMeterStyle, engineProcessor.vca(0).gainFactor());
+    setUpMeter(detectionMeter, detectionMeterStyle, detectionDecimator);
+
+    // In the order of `LevelSourceId`.
+    for (LevelSource* source : std::initializer_list<LevelSource*>{&inputMeter, this, &gainMeter, &detectionMeter})
+        owner.addLevelSource(*source);
+
+    owner.displayBuffer->measurement(static_cast<int>(AudioSourceId::input)).setSource(getIndex(), &inputGain);
+    owner.displayBuffer->measurement(static_cast<int>(AudioSourceId::output)).setSource(getIndex(), &auditionSelect);
+}
+
+void NoctaProcessor::NoctaChannel::updateRouting() {
+    const Modes& modes = owner.modes;
+    for (Router* modeSelect : {&inputModeSelect, &sideChainModeSelect, &outputModeSelect})
+        setSwitch(*modeSelect, modes.isMidSide());
+    for (Router* expertSelect : {&wetGainSelect, &dryGainSelect, &filterSelect})
+        setSwitch(*expertSelect, modes.expertMode);
+    setSwitch(sideChainSelect, modes.isSideChainExternal());
+    setSwitch(auditionSelect, modes.isAuditioning());
+
+    inputMeter.setInput(modes.isAuditioning() ? nullptr : &inputGain);
+    outputMeter.latchOverloads = !modes.isAuditioning();
+}
+
+void NoctaProcessor::NoctaChannel::prepare() {
+    dryDelay.setMaxDelay(computeMaxLatency(environment.sampleRate()));
+}
+
+float NoctaProcessor::NoctaChannel::getLatestGainDb() const {
+    return gainToDb(gainMeter.latestExtreme().value_or(1.0f));
+}
+
+float NoctaProcessor::NoctaChannel::level(int reading) {
+    const float outputDb = outputMeter.level(reading);
+    if (reading != fastPeak)
+        return outputDb;
+    return std::min(outputDb, inputMeter.level(reading) + gainMeter.level(reading) + owner.outputLevel.getPlainValue());
+}
+
+void NoctaProcessor::NoctaChannel::reset() {
+    for (LevelMeter* meter : {&inputMeter, &outputMeter, &gainMeter})
+        meter->reset();
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "dsp/wave/SubEnvironment.h"
+#include "dynamics/StereoLinker.h"
+#include "framework/modulation/parameters/ModulationMatrixOwner.h"
+#include "framework/processor/GenericPluginProcessor.h"
+#include "product/NoctaParameters.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class RealTimeAudioBuffer;
+
+namespace sr {
+class ConverterStyle;
+}
+
+/// The gate's audio half: a `DynamicsEngine` that plays one of six algorithms, and a graph around it for each channel.
+///
+/// The engine is driven from the audio thread alone. A control, a style and the reset that goes with it all reach the
+/// engine in one drain of the parameter queue, so no block is rendered with half of a change.
+class NoctaProcessor final : public GenericPluginProcessor,
+                             public NoctaParameters,
+                             private ModulationMatrixOwner,
+                             private DynamicsEngine::StereoLinkerFactory,
+                             private PropertyOwner {
+public:
+    /// For 1 or 2 channels. Throws `std::runtime_error` when a style's resource is missing or damaged.
+    explicit NoctaProcessor(int numChannels);
+    ~NoctaProcessor() override;
+
+    int getTailSamples() const override { return tailSamples; }
+    float getGainReductionDb() const override;
+
+    /// The gate stays open while any note is held.
+    void noteOn(int note, float velocity) override;
+    void noteOff(int note, float velocity) override;
+    void allNotesOff() override;
+
+private:
+    class NoctaChannel;
+    class NoctaStereoLinker;
+    class NoctaSteadyStateSource;
+    struct StereoNodes;
+
+    static constexpr int tailSamples = 64;
+
+    /// The switches that choose among the graph's paths, as the audio thread has applied them.
+    struct Modes {
+        explicit Modes(PropertyOwner* listener)
+            : expertMode(false, listener), audition(false, listener), channelMode(ChannelMode::leftRight, listener),
+              sideChainInput(InputSignal::normal, listener) {}
+
+        void bindTo(NoctaParameters& parameters);
+
+        // Everything but the plain gate needs expert mode.
+        bool isAuditioning() const { return expertMode && audition; }
+        bool isMidSide() const { return expertMode && channelMode == ChannelMode::midSide; }
+        bool isSideChainExternal() const { return expertMode && sideChainInput == InputSignal::sideChain; }
+
+        Property<bool> expertMode;
+        Property<bool> audition;
+        Property<ChannelMode> channelMode;
+        Property<InputSignal> sideChainInput;
+    };
+
+    void buildEngine();
+    void buildChannels();
+
+    int getMaxLatency() const override;
+    void sampleRateChanged() override;
+    void onParameterChanged(int index) override;
+    void onParameterApplied(int index) override;
+    void applyQueuedChanges() override;
+    void propertyChanged(AbstractProperty& property) override;
+    std::unique_ptr<DynamicsEngine::AbstractStereoLinker> createStereoLinker() override;
+
+    void updateEngine();
+    void reapplyForwardParameters();
+    void updateLatency();
+    void updateDelayLengths();
+    void updateSideChainNames();
+    void setHeldNotes(int count);
+
+    std::atomic<float> hostSampleRate{wave::Environment::defaultSampleRate}; ///< For the threads that set parameters.
+
+    // The audio thread's own.
+    Modes modes{this};
+    ExpanderStyle playingStyle = ExpanderStyle::classic;
+    bool styleChanged = false;
+    bool controlsChanged = false;
+    int heldNotes = 0;
+
+    // Each of these may use those above it.
+    wave::SubEnvironment subEnvironment{getEnvironment()};
+    std::unique_ptr<sr::ConverterStyle> converterStyle;
+    std::unique_ptr<ModulationMatrix> modulationMatrix;
+    std::unique_ptr<DynamicsEngine> engine;
+    NoctaStereoLinker* engineLinker = nullptr; ///< The engine owns it.
+    std::unique_ptr<StereoNodes> stereo;       ///< Null in mono.
+    FloatParameterSource unityGain{getEnvironment(), 1.0f};
+    FloatParameterSource zeroGain{getEnvironment(), 0.0f};
+    std::unique_ptr<RealTimeAudioBuffer> displayBuffer;
+    std::vector<std::unique_ptr<NoctaSteadyStateSource>> steadyStateSources;
+    std::vector<std::unique_ptr<NoctaChannel>> noctaChannels;
+};

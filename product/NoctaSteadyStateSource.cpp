@@ -1,0 +1,38 @@
+#include "product/NoctaSteadyStateSource.h"
+
+#include "dynamics/Processor.h"
+#include "dynamics/modules/Detector.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// These follow the wiring in resources/algorithms/.
+constexpr float classicHeadroomDb = 8.0f; // Constant 1, from which Classic takes the detector's reduction
+constexpr float cleanBoost = 1.659f;      // Constant 1 times the level of its slot into Operator 4
+
+} // namespace
+
+float NoctaProcessor::NoctaSteadyStateSource::getSteadyStateGain() {
+    using PerCapacitor = std::array<float, 4>;
+    const float first = channel.detector(0).steadyStateOutput();
+
+    switch (style) {
+    case ExpanderStyle::classic:
+        return PerCapacitor{0.0f, classicHeadroomDb - first, std::min(classicHeadroomDb - first, 0.0f), 0.0f}[index];
+    case ExpanderStyle::clean:
+        return PerCapacitor{0.0f, cleanBoost * first, std::min(cleanBoost * first, 1.0f), first}[index];
+    case ExpanderStyle::vocal: {
+        const float difference = first - channel.detector(1).steadyStateOutput();
+        return PerCapacitor{difference, difference, 0.0f, 0.0f}[index];
+    }
+    case ExpanderStyle::guitar:
+        return PerCapacitor{0.0f, 0.0f, -first, 0.0f}[index];
+    case ExpanderStyle::upward:
+        return 1.0f; // a factor
+    case ExpanderStyle::ducking:
+        break; // a level, or a reduction in dB
+    }
+    return 0.0f;
+}

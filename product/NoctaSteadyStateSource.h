@@ -1,0 +1,20 @@
+#pragma once
+
+#include "dynamics/modules/Capacitor.h"
+#include "product/NoctaProcessor.h"
+
+/// Tells one envelope of the playing style where silence would have left it, so that after a reset the gate starts
+/// closed instead of closing audibly.
+class NoctaProcessor::NoctaSteadyStateSource final : public Capacitor::SteadyStateSource {
+public:
+    /// The detectors of `channel` speak for all channels: in silence they agree.
+    NoctaSteadyStateSource(int capacitorIndex, const ExpanderStyle& style, const DynamicsEngine::Processor& channel)
+        : index(static_cast<std::size_t>(capacitorIndex)), style(style), channel(channel) {}
+
+    float getSteadyStateGain() override;
+
+private:
+    std::size_t index;
+    const ExpanderStyle& style;
+    const DynamicsEngine::Processor& channel;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "dsp/mixing/Router.h"
+#include "dsp/mixing/VolumeFilter.h"
+#include "product/NoctaProcessor.h"
+
+#include <deque>
+
+/// Decides what each channel's detector hears: the louder of the two side chains, weighted by the channel's mix and,
+/// in expert mode, scaled by its level. While auditioning, the two are blended instead, so that they can be heard.
+class NoctaProcessor::NoctaStereoLinker final : public DynamicsEngine::AbstractStereoLinker, private PropertyOwner {
+public:
+    /// Binds itself to the processor's parameters, so it must live as long as they are applied.
+    NoctaStereoLinker(wave::Environment& environment, NoctaProcessor& processor);
+
+    void setInput(int channel, wave::Producer* source) override;
+
+private:
+    /// The road to one output.
+    struct Path {
+        Path(wave::Environment& environment, int numChannels, PropertyOwner* listener);
+
+        Property<float> mix; ///< -1 hears the first channel only, 1 the second, 0 both.
+        Mixer mixer;
+        VolumeFilter level;
+        Router selector;
+    };
+
+    void processOutputs(std::span<float* const> out, int numSamples, wave::Trigger trigger) override;
+    void propertyChanged(AbstractProperty& property) override;
+    void setChannelGains(Path& path) const;
+
+    Modes modes{this};
+    std::deque<Path> paths;
+};
