@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+namespace gui {
+
+/// A window's backing scale: the number of device pixels to a logical unit, 1, 1.5 or 2.
+class DeviceBacking {
+public:
+    class BackingScaleListener {
+    public:
+        virtual void backingScaleChanged() = 0;
+
+    protected:
+        ~BackingScaleListener() = default;
+    };
+
+    DeviceBacking() = default;
+    DeviceBacking(const DeviceBacking&) = delete;
+    DeviceBacking& operator=(const DeviceBacking&) = delete;
+
+    /// The supported scale that serves a system or host scale.
+    static float snapScale(float systemScale);
+
+    float scale() const { return scale_; }
+
+    /// Snaps `systemScale`. If that changes the scale, tells the listeners, the last added first. They may add and
+    /// remove listeners meanwhile; one added then is not told.
+    void setScale(float systemScale);
+
+    void addListener(BackingScaleListener& listener);
+    void removeListener(BackingScaleListener& listener);
+    void clearListeners();
+
+private:
+    void dropVacancies();
+
+    float scale_ = 1.0f;
+    /// While the list is being walked, a removed listener leaves a null.
+    std::vector<BackingScaleListener*> listeners;
+    int walkDepth = 0;
+};
+
+} // namespace gui

@@ -1,0 +1,71 @@
+#include "gui/windows/UIWindow.h"
+
+#include "core/windows/WindowsModule.h"
+
+#include <mutex>
+#include <stdexcept>
+
+namespace gui {
+namespace {
+
+constexpr const wchar_t* className = L"OV_UIWindow";
+
+/// A host may open editors on several threads.
+std::mutex classMutex;
+unsigned classUseCount = 0;
+
+PixelRect popupPlace(HWND parent) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(parent, MONITOR_DEFAULTTONEAREST), &monitor);
+    monitor.rcMonitor.bottom += UIWindow::popupOverhang;
+    return toPixelRect(monitor.rcMonitor);
+}
+
+} // namespace
+
+UIWindow::ClassUse::ClassUse() {
+    const std::scoped_lock lock(classMutex);
+    if (classUseCount++ > 0)
+        return;
+    WNDCLASSW windowClass{};
+    windowClass.style = CS_DBLCLKS | CS_OWNDC;
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = getModuleHandle();
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    windowClass.lpszClassName = className;
+    RegisterClassW(&windowClass);
+}
+
+UIWindow::ClassUse::~ClassUse() {
+    const std::scoped_lock lock(classMutex);
+    if (--classUseCount == 0)
+        UnregisterClassW(className, getModuleHandle());
+}
+
+UIWindow::UIWindow(HWND parent, const std::optional<PixelRect>& place) {
+    const DWORD style = (place ? WS_CHILD : WS_POPUP) | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    const PixelRect rect = place ? *place : popupPlace(parent);
+    window = CreateWindowExW(0, className, L"", style, rect.left, rect.top, rect.width(), rect.height(),
+                             place ? parent : GetAncestor(parent, GA_ROOT), nullptr, getModuleHandle(), nullptr);
+    if (window == nullptr)
+        throw std::runtime_error("The editor's window could not be created");
+}
+
+UIWindow::~UIWindow() {
+    if (window == nullptr)
+        return;
+    // Its owner is on the way out too, and must get none of the parting messages.
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
+    DestroyWindow(window);
+}
+
+PixelRect windowRectOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return toPixelRect(rect);
+}
+
+} // namespace gui

@@ -1,0 +1,29 @@
+#include "gui/windows/dialogs/ModalLoop.h"
+
+#include <new>
+
+namespace gui {
+
+ModalLoop::ModalLoop(RootControl& root) : ownerWindow(static_cast<HWND>(root.nativeWindow())), unlock(root) {
+    EnumThreadWindows(GetCurrentThreadId(), disableThreadWindow, reinterpret_cast<LPARAM>(this));
+}
+
+ModalLoop::~ModalLoop() {
+    for (const HWND window : disabledWindows)
+        EnableWindow(window, TRUE);
+}
+
+BOOL CALLBACK ModalLoop::disableThreadWindow(HWND window, LPARAM loop) {
+    auto& self = *reinterpret_cast<ModalLoop*>(loop);
+    if (window == self.ownerWindow || !IsWindowVisible(window) || !IsWindowEnabled(window))
+        return TRUE;
+    try {
+        self.disabledWindows.push_back(window);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    EnableWindow(window, FALSE);
+    return TRUE;
+}
+
+} // namespace gui
