@@ -46,7 +46,7 @@ def top_bar(canvas):
 
 def background(canvas, curves):
     canvas.rect(layout.WINDOW, GROUND)
-    displays.bed(canvas)
+    displays.empty_bed(canvas)
     displays.meter_housing(canvas)
     top_bar(canvas)
 

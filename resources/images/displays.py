@@ -15,9 +15,14 @@ def level_label(level_db):
     return str(level_db).replace("-", "−")
 
 
-def bed(canvas):
+def bed(canvas, box=DISPLAY):
     """The sky behind the history. It scrolls, so it may vary only from top to bottom."""
-    canvas.rect(DISPLAY, Gradient(slate(0.44), slate(0.37), slate(0.27)))
+    canvas.rect(box, Gradient(slate(0.44), slate(0.37), slate(0.27)))
+
+
+def empty_bed(canvas):
+    """For when the history is off. It starts further right, or it would show beside the overlay at scale 1.5."""
+    bed(canvas, DISPLAY._replace(x=DISPLAY.x + 2, width=DISPLAY.width - 2))
 
 
 def fade(start, end):
