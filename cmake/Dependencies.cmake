@@ -13,3 +13,5 @@ set(INSTALL_GTEST OFF CACHE BOOL "")
 set(BUILD_GMOCK OFF CACHE BOOL "")
 add_subdirectory(${GOOGLETEST_DIR} googletest EXCLUDE_FROM_ALL SYSTEM)
 include(GoogleTest)
+
+include(${CMAKE_CURRENT_LIST_DIR}/Vst3Sdk.cmake)

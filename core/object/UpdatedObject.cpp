@@ -3,6 +3,17 @@
 #include "core/object/NotifyEvent.h"
 #include "core/object/ScopeExit.h"
 
+#include <exception>
+
+UpdatedObject::Lock::~Lock() noexcept(false) {
+    try {
+        object.unlock();
+    } catch (...) {
+        if (std::uncaught_exceptions() == 0)
+            throw;
+    }
+}
+
 UpdatedObject::~UpdatedObject() {
     if (destroyed)
         *destroyed = true;

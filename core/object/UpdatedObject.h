@@ -20,7 +20,8 @@ public:
         explicit Lock(UpdatedObject& object) : object(object) { object.lock(); }
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;
-        ~Lock() { object.unlock(); }
+        /// Lets an exception from the update through, unless another one is already on its way.
+        ~Lock() noexcept(false);
 
     private:
         UpdatedObject& object;

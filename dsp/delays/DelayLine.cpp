@@ -121,6 +121,9 @@ void DelayLine::readCrossfading(const float* delays, float* out, int numSamples)
     const DelayRingBuffer& samples = ring();
     const int fadeLength = std::max(static_cast<int>(environment().sampleRate() * headFadeSeconds), 1);
     const int first = samples.writePosition() - numSamples;
+    // After a block in which the line did not run, the ring has started afresh and the heads point at nothing.
+    if (!samples.holds(first - 1))
+        activeHead = noHead;
     for (int i = 0; i < numSamples; ++i) {
         const int goal = first + i - static_cast<int>(delays[i]);
         if (activeHead == noHead) {

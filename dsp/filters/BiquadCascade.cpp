@@ -6,17 +6,29 @@
 
 namespace {
 
-/// A section of two cascades side by side.
-struct CoefficientPair {
-    __m128d b0, b1, b2, a1, a2;
+/// Two doubles in one register: the same value of two cascades.
+struct Double2 {
+    __m128d v;
+
+    double first() const { return _mm_cvtsd_f64(v); }
+    double second() const { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
+
+    friend Double2 operator+(Double2 a, Double2 b) { return {_mm_add_pd(a.v, b.v)}; }
+    friend Double2 operator-(Double2 a, Double2 b) { return {_mm_sub_pd(a.v, b.v)}; }
+    friend Double2 operator*(Double2 a, Double2 b) { return {_mm_mul_pd(a.v, b.v)}; }
 };
 
-/// A point of two cascades side by side.
-struct HistoryPair {
-    __m128d last, beforeLast;
+Double2 pairOf(double first, double second) {
+    return {_mm_setr_pd(first, second)};
+}
+
+/// A section of two cascades side by side.
+struct CoefficientPair {
+    Double2 b0, b1, b2, a1, a2;
 };
 
 using History = BiquadCascade::History<double>;
+using HistoryPair = BiquadCascade::History<Double2>;
 
 /// Takes one sample through every section. `Value` is a double or a vector of two.
 template <std::size_t count, typename Section, typename Point, typename Value>
@@ -61,23 +73,23 @@ void runPair(const BiquadCascade::Lane& first, History* firstHistories, const Bi
     for (std::size_t k = 0; k < count; ++k) {
         const BiquadCoefficients& a = first.sections[k];
         const BiquadCoefficients& b = second.sections[k];
-        sections[k] = {_mm_setr_pd(a.b0, b.b0), _mm_setr_pd(a.b1, b.b1), _mm_setr_pd(a.b2, b.b2),
-                       _mm_setr_pd(a.a1, b.a1), _mm_setr_pd(a.a2, b.a2)};
+        sections[k] = {pairOf(a.b0, b.b0), pairOf(a.b1, b.b1), pairOf(a.b2, b.b2), pairOf(a.a1, b.a1),
+                       pairOf(a.a2, b.a2)};
     }
     for (std::size_t k = 0; k <= count; ++k) {
-        points[k] = {_mm_setr_pd(firstHistories[k].last, secondHistories[k].last),
-                     _mm_setr_pd(firstHistories[k].beforeLast, secondHistories[k].beforeLast)};
+        points[k] = {pairOf(firstHistories[k].last, secondHistories[k].last),
+                     pairOf(firstHistories[k].beforeLast, secondHistories[k].beforeLast)};
     }
 
     for (int i = 0; i < n; ++i) {
-        const __m128d y = step(sections, points, _mm_setr_pd(first.in[i], second.in[i]));
-        first.out[i] = static_cast<float>(y[0]);
-        second.out[i] = static_cast<float>(y[1]);
+        const Double2 y = step(sections, points, pairOf(first.in[i], second.in[i]));
+        first.out[i] = static_cast<float>(y.first());
+        second.out[i] = static_cast<float>(y.second());
     }
 
     for (std::size_t k = 0; k <= count; ++k) {
-        firstHistories[k] = {points[k].last[0], points[k].beforeLast[0]};
-        secondHistories[k] = {points[k].last[1], points[k].beforeLast[1]};
+        firstHistories[k] = {points[k].last.first(), points[k].beforeLast.first()};
+        secondHistories[k] = {points[k].last.second(), points[k].beforeLast.second()};
     }
 }
 

@@ -1,12 +1,12 @@
 #include "dsp/filters/AnalogFilterPrototype.h"
 
 #include "core/math/Quadratic.h"
+#include "dsp/kernels/Float4.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <utility>
-#include <xmmintrin.h>
 
 using BiquadPrototype = AnalogFilterPrototype::BiquadPrototype;
 
@@ -153,19 +153,19 @@ BiquadPrototype::Peaks BiquadPrototype::peakFrequencies(double threshold) const 
 void BiquadPrototype::multiplyByMagnitudeSquared(std::span<const float> w, std::span<float> out) const {
     const Quadratic n = squaredMagnitudeOf(numerator);
     const Quadratic d = squaredMagnitudeOf(denominator);
-    const auto levelsAt = [&](__m128 frequencies) {
-        const __m128 x = frequencies * frequencies;
+    const auto levelsAt = [&](simd::Float4 frequencies) {
+        const simd::Float4 x = frequencies * frequencies;
         const auto valueOf = [x](const Quadratic& p) {
             return (x * static_cast<float>(p.c2) + static_cast<float>(p.c1)) * x + static_cast<float>(p.c0);
         };
-        return _mm_max_ps(valueOf(n) / valueOf(d), _mm_setzero_ps());
+        return simd::max(valueOf(n) / valueOf(d), 0.0f);
     };
 
     std::size_t i = 0;
-    for (; i + 4 <= w.size(); i += 4)
-        _mm_storeu_ps(&out[i], _mm_loadu_ps(&out[i]) * levelsAt(_mm_loadu_ps(&w[i])));
+    for (; i + simd::lanes <= w.size(); i += simd::lanes)
+        simd::store(&out[i], simd::load(&out[i]) * levelsAt(simd::load(&w[i])));
     for (; i < w.size(); ++i)
-        out[i] *= _mm_cvtss_f32(levelsAt(_mm_set1_ps(w[i])));
+        out[i] *= levelsAt(w[i]).first();
 }
 
 std::complex<double> BiquadPrototype::complexResponse(double w) const {

@@ -43,16 +43,22 @@ void GenericFilter::ParallelFilterUnit::setSegmentCoefficients(int segment, floa
     setLaneCoefficients(0, segment, log2Hz, resonance);
 }
 
+auto GenericFilter::ParallelFilterUnit::gatherLane(int index, int numSamples) -> std::optional<ActiveLane> {
+    Lane& lane = lanes[index];
+    if (lane.filter == nullptr)
+        return std::nullopt;
+    lane.block = lane.filter->pullInput(numSamples);
+    if (!lane.filter->prepareInputs(numSamples))
+        return std::nullopt;
+    return ActiveLane{index, lane.block.samples, lane.buffer.data()};
+}
+
 void GenericFilter::ParallelFilterUnit::runLanes(int numSamples) {
     std::array<ActiveLane, laneCount> gathered;
     std::size_t count = 0;
     for (int index = 0; index < laneCount; ++index) {
-        Lane& lane = lanes[index];
-        if (lane.filter == nullptr)
-            continue;
-        lane.block = lane.filter->pullInput(numSamples);
-        if (lane.filter->prepareInputs(numSamples))
-            gathered[count++] = {index, lane.block.samples, lane.buffer.data()};
+        if (const auto lane = gatherLane(index, numSamples))
+            gathered[count++] = *lane;
     }
 
     const std::span active{gathered.data(), count};

@@ -46,6 +46,8 @@ private:
         wave::Block block; ///< The lane's input, and after the pass its output.
     };
 
+    /// Pulls a lane's input and controls. Empty for a lane without a filter, or whose mix rests at 0.
+    [[nodiscard]] std::optional<ActiveLane> gatherLane(int index, int numSamples);
     void runLanes(int numSamples);
     void designLanes(std::span<const ActiveLane> active, int numSamples);
 

@@ -80,6 +80,38 @@ private:
     std::array<float, lanes> coefficients{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
+/// Adding and taking away a small number flushes a decay long before it turns denormal.
+double carriedState(double envelope) {
+    constexpr double flush = 1e-16;
+    return std::isfinite(envelope) ? (envelope + flush) - flush : 0.0;
+}
+
+/// A step is the larger of two straight lines over the envelope, or the smaller if release is the faster. Two steps
+/// are then the `pick` of three lines, which halves the chain of operations that wait for each other.
+template <typename Pick>
+double followInPairs(const float* in, double attack, double release, float* out, double y, int count, Pick pick) {
+    const double keepA = 1.0 - attack;
+    const double keepR = 1.0 - release;
+    const auto step = [&](double x) { return pick(y * keepA + x * attack, y * keepR + x * release); };
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const double first = in[i];
+        const double second = in[i + 1];
+        const double bothAttack = y * (keepA * keepA) + (first * attack * keepA + second * attack);
+        const double bothRelease = y * (keepR * keepR) + (first * release * keepR + second * release);
+        const double oneOfEach = y * (keepA * keepR) + pick(first * attack * keepR + second * release,
+                                                            first * release * keepA + second * attack);
+        out[i] = static_cast<float>(step(first));
+        y = pick(pick(bothAttack, bothRelease), oneOfEach);
+        out[i + 1] = static_cast<float>(y);
+    }
+    if (i < count) {
+        y = step(in[i]);
+        out[i] = static_cast<float>(y);
+    }
+    return y;
+}
+
 } // namespace
 
 void detectorKneeGainKernel(const float* amplitude, const float* thresholdDb, const float* kneeDb, const float* ratio,
@@ -165,8 +197,12 @@ void capacitorEnvelopeKernel(const float* in, const float* attackTimes, const fl
             out[i + lane] = static_cast<float>(y);
         }
     }
+    state = carriedState(y);
+}
 
-    // Adding and taking away a small number flushes a decay long before it turns denormal.
-    constexpr double flush = 1e-16;
-    state = std::isfinite(y) ? (y + flush) - flush : 0.0;
+void constantEnvelopeKernel(const float* in, double attack, double release, float* out, double& state, int count) {
+    const auto larger = [](double a, double b) { return a > b ? a : b; };
+    const auto smaller = [](double a, double b) { return a < b ? a : b; };
+    state = carriedState(attack >= release ? followInPairs(in, attack, release, out, state, count, larger)
+                                           : followInPairs(in, attack, release, out, state, count, smaller));
 }

@@ -43,3 +43,6 @@ float envelopeCoefficient(float samples);
 /// samples per unit of time. Writes exactly `count` samples. A state that ends up not finite is cleared.
 void capacitorEnvelopeKernel(const float* in, const float* attackTimes, const float* releaseTimes, float* out,
                              float timeScale, double& state, int count);
+
+/// `capacitorEnvelopeKernel` for times that stand still, given as their coefficients. Writes exactly `count` samples.
+void constantEnvelopeKernel(const float* in, double attack, double release, float* out, double& state, int count);

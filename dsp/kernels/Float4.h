@@ -107,6 +107,17 @@ inline Float4 select(Float4 mask, Float4 ifSet, Float4 otherwise) {
     return (mask & ifSet) | Float4{_mm_andnot_ps(mask.v, otherwise.v)};
 }
 
+/// Moves each lane up by `count` lanes, to a later sample. Zeros come in.
+template <int count>
+inline Float4 shiftedUp(Float4 x) {
+    return _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(x.v), count * sizeof(float)));
+}
+
+/// Four copies of the highest lane.
+inline Float4 lastLane(Float4 x) {
+    return _mm_shuffle_ps(x.v, x.v, _MM_SHUFFLE(3, 3, 3, 3));
+}
+
 /// A mask as four bits, lane 0 lowest.
 inline int bits(Float4 mask) {
     return _mm_movemask_ps(mask.v);

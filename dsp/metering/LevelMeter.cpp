@@ -53,10 +53,10 @@ void LevelMeter::restart() {
 }
 
 void LevelMeter::propertyChanged(AbstractProperty& property) {
-    if (&property == &detection_ || &property == &inputDomain || &property == &outputDomain)
+    if (isOneOf(property, detection_, inputDomain, outputDomain))
         restart();
     else
-        recompute(&property == &floor || &property == &ceiling ? clampRequest : settingsRequest);
+        recompute(isOneOf(property, floor, ceiling) ? clampRequest : settingsRequest);
 }
 
 int LevelMeter::oversamplingFactor() const {

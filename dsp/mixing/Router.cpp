@@ -17,11 +17,14 @@ void Router::propertyChanged(AbstractProperty& /*property*/) {
 }
 
 void Router::applySelection(int index, float fadeMs) {
+    endShortcut();
     inputs[static_cast<std::size_t>(index)].gain.setValue(index == selection ? 1.0f : 0.0f, fadeMs);
 }
 
 void Router::produce(float* out, int numSamples, wave::Trigger /*trigger*/) {
     BlockSum sum{out, numSamples};
+    int numHeard = 0;
+    wave::Producer* fullyOn = nullptr;
     for (auto& [gain, source] : inputs) {
         gain.catchUp(numSamples);
         if (gain.isRamping()) {
@@ -29,9 +32,14 @@ void Router::produce(float* out, int numSamples, wave::Trigger /*trigger*/) {
             const wave::Block signal = pullOrSilence(source, environment(), numSamples);
             gain.renderInto(environment().scratch(), numSamples);
             sum.add(signal, wave::Block{environment().scratch(), false});
+            ++numHeard;
         } else if (gain.target() != 0.0f) {
             sum.add(pullOrSilence(source, environment(), numSamples));
+            ++numHeard;
+            fullyOn = source;
         }
     }
     deliver(sum.result(environment().silence()));
+    if (numHeard == 1 && fullyOn)
+        relay(*fullyOn);
 }

@@ -21,7 +21,7 @@ int kaiserTapCount(float attenuationDb, int factor, float transition) {
 FIRDesign designKaiserLowpass(float attenuationDb, int factor, float transition) {
     const int length = kaiserTapCount(attenuationDb, factor, transition);
     const int centre = (length - 1) / 2;
-    const double beta = 0.1102 * (attenuationDb - 8.7);
+    const double beta = 0.1102 * (attenuationDb - 8.7); // Kaiser's fit for stop bands beyond 50 dB
     const double windowPeak = besselI0(beta);
 
     FIRDesign design{AlignedFloatBuffer{length}};

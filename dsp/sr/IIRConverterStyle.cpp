@@ -25,12 +25,17 @@ constexpr std::array<StageRule, 3> eightfoldRules{
     {{88201.0f, 13, 0.237}, {96001.0f, 11, 0.222}, {highestStageRate, 7, 0.165}}};
 constexpr std::array<StageRule, 2> fourfoldRules{{{96001.0f, 13, 0.22}, {highestStageRate, 7, 0.165}}};
 
+/// The stage that doubles to `rate`; empty where no rule reaches that high.
+EllipticHalfband designStage(std::span<const StageRule> rules, float rate) {
+    const auto rule = std::ranges::find_if(rules, [rate](const StageRule& r) { return rate <= r.upToRate; });
+    return rule != rules.end() ? EllipticHalfband{rule->order, 2.0 * std::numbers::pi * rule->edge}
+                               : EllipticHalfband{};
+}
+
 void designStages(std::span<EllipticHalfband> stages, std::span<const StageRule> rules, float rate) {
     for (EllipticHalfband& stage : stages) {
         rate *= 2.0f;
-        const auto rule = std::ranges::find_if(rules, [rate](const StageRule& r) { return rate <= r.upToRate; });
-        if (rule != rules.end())
-            stage = {rule->order, 2.0 * std::numbers::pi * rule->edge};
+        stage = designStage(rules, rate);
     }
 }
 

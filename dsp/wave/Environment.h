@@ -59,6 +59,10 @@ public:
     float sampleRate() const { return sampleRate_; }
     std::uint32_t blockSerial() const { return blockSerial_; }
 
+    /// Has every node that rests or relays compute again; see `Producer::rest`.
+    void endShortcuts() { ++shortcutEra_; }
+    std::uint64_t shortcutEra() const { return shortcutEra_; }
+
     /// By how much the rate can still rise on the audio thread, where nothing may be allocated. Nodes whose
     /// memory grows with the rate reserve for `sampleRate() * rateHeadroom()`.
     virtual int rateHeadroom() const { return 1; }
@@ -86,6 +90,7 @@ private:
     void addSubEnvironment(SubEnvironment& child);
     void runOutputs(int numSamples);
 
+    std::uint64_t shortcutEra_ = 1;
     std::uint32_t blockSerial_ = 0;
     float sampleRate_ = defaultSampleRate;
     std::int64_t position_ = 0;

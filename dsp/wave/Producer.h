@@ -36,14 +36,17 @@ public:
 
     /// The node's output for the current block, computed now if nobody has asked yet.
     const Block& pullBlock(int numSamples) {
-        if (isStale())
-            run(numSamples, Trigger::pull);
-        return current_;
+        Producer* node = this;
+        while (node->isRelaying())
+            node = node->relayed;
+        if (!node->isAtRest(numSamples) && node->isStale())
+            node->run(numSamples, Trigger::pull);
+        return node->current_;
     }
 
     /// The block last computed; silence before the first.
-    const Block& current() const { return current_; }
-    bool outputIsConstant() const { return current_.isConstant; }
+    const Block& current() const { return isRelaying() ? relayed->current() : current_; }
+    bool outputIsConstant() const { return current().isConstant; }
     bool isStale() const { return serial != environment().blockSerial(); }
 
     /// Returns the node to its initial state at the current rate. See `Environment::addResettable`.
@@ -79,6 +82,17 @@ protected:
     /// Flags the block being delivered.
     void setOutputIsConstant(bool isConstant) { current_.isConstant = isConstant; }
 
+    // Much of a graph only stands still or hands on a block, and in short blocks the calls into such nodes would cost
+    // more than the arithmetic. These shortcuts spare `produce` until the node or its environment ends them.
+
+    /// The block just delivered is also the output of later pulls of up to `numSamples`.
+    void rest(int numSamples) { takeShortcut(nullptr, numSamples); }
+    /// Later pulls go straight to `source`.
+    void relay(Producer& source) { takeShortcut(&source, 0); }
+    void endShortcut() { takeShortcut(nullptr, 0); }
+
+    bool isAtRest(int numSamples) const { return restingLength > 0 && numSamples <= restingLength && shortcutHolds(); }
+
 private:
     friend class Environment;
     friend class MultiProducer;
@@ -91,9 +105,20 @@ private:
         serial = environment().blockSerial();
     }
 
+    void takeShortcut(Producer* source, int restingSamples) {
+        relayed = source;
+        restingLength = restingSamples;
+        shortcutEra = environment().shortcutEra();
+    }
+    bool shortcutHolds() const { return shortcutEra == environment().shortcutEra(); }
+    bool isRelaying() const { return relayed != nullptr && shortcutHolds(); }
+
     void leaveLists();
 
     Block current_;
+    Producer* relayed = nullptr;
+    std::uint64_t shortcutEra = 0;
+    int restingLength = 0;
     std::uint32_t serial = 0;
     int constantSamples = 0; ///< Leading samples of the own buffer that `deliverConstant` has filled in this run,
     int reusableSamples = 0; ///< and in the run before.

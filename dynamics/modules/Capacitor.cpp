@@ -1,6 +1,7 @@
 #include "dynamics/modules/Capacitor.h"
 
 #include "dsp/kernels/DynamicsKernels.h"
+#include "dsp/kernels/Float4.h"
 #include "dsp/kernels/ScanKernels.h"
 #include "dsp/kernels/VectorKernels.h"
 
@@ -39,12 +40,22 @@ double smoothingTolerance(double distance) {
     return square * square * 1e-5f + 4e-5f;
 }
 
+/// An `EnvelopeLine` rounds at the size of the envelope, which is too coarse for a fall that is steeper than this.
+constexpr double steepestLineFall = 0.5;
+
+constexpr double unbounded = std::numeric_limits<float>::max();
+
+/// 1 - 10^(-1 / samples), as the kernel for moving times rounds it.
+double kernelCoefficientFor(double samples) {
+    return envelopeCoefficient(static_cast<float>(samples));
+}
+
 /// 1 - 10^(-1 / samples). For all but the shortest times three terms of its series are exact to single precision,
 /// and are ready much sooner than an exponential.
 double coefficientFor(double samples) {
     constexpr double shortestForSeries = 150.0;
     if (!(samples >= shortestForSeries))
-        return envelopeCoefficient(static_cast<float>(samples));
+        return kernelCoefficientFor(samples);
     const double z = std::numbers::ln10 / samples;
     return z - (z * z) * (0.5 - z * (1.0 / 6));
 }
@@ -76,16 +87,6 @@ struct Capacitor::Controls {
     float sampleRate;
 };
 
-/// The release step as a straight line over the distance, and the distances for which that is close enough.
-struct Capacitor::Tangent {
-    double lowest = 0.0;
-    double highest = -1.0;
-    double offset = 0.0;
-    double slope = 0.0;
-
-    [[nodiscard]] bool covers(double distance) const { return distance >= lowest && distance <= highest; }
-};
-
 double Capacitor::Style::ExpFunction::evaluate(double x) const {
     return std::exp(x);
 }
@@ -93,7 +94,7 @@ double Capacitor::Style::ExpFunction::evaluate(double x) const {
 double Capacitor::Coefficient::forSamples(float samples) {
     if (samples != cachedSamples) {
         cachedSamples = samples;
-        coefficient = coefficientFor(samples);
+        coefficient = formula(samples);
     }
     return coefficient;
 }
@@ -102,7 +103,9 @@ Capacitor::Capacitor(wave::Environment& environment, const FunctionTable& curveT
     : Filter(environment), attack(environment, defaultAttackSeconds, 0.0f, maxSeconds), attackCurve(environment, 1.0f),
       attackSmoothing(environment, 0.0f, -1.0f, 1.0f), release(environment, defaultReleaseSeconds, 0.0f, maxSeconds),
       releaseCurve(environment, 1.0f), releaseSmoothing(environment, 0.0f, -1.0f, 1.0f),
-      hold(environment, 0.0f, 0.0f, maxSeconds), curveTable(curveTable) {
+      hold(environment, 0.0f, 0.0f, maxSeconds), curveTable(curveTable), plainAttackCoefficient(kernelCoefficientFor),
+      plainReleaseCoefficient(kernelCoefficientFor), attackCoefficient(coefficientFor),
+      releaseCoefficient(coefficientFor) {
     environment.addResettable(*this);
 }
 
@@ -119,9 +122,7 @@ void Capacitor::process(const wave::Block& in, float* out, int numSamples, wave:
 
     const bool shaped = controls.attackCurve || controls.attackSmoothing || controls.releaseCurve || controls.hold;
     if (!shaped && !controls.releaseSmoothing) {
-        capacitorEnvelopeKernel(in.samples, controls.attack, controls.release, out, controls.sampleRate, value,
-                                numSamples);
-        releasing = false;
+        followPlain(in.samples, controls, out, numSamples);
     } else if (!shaped && controls.timesAreConstant && controls.releaseSmoothing[0] > 0.0f) {
         followWithSmoothedRelease(in.samples, controls, out, numSamples);
     } else {
@@ -167,6 +168,24 @@ void Capacitor::restart(float steadyState) {
     releasing = false;
     holdRamp = 0.0;
     value = steadyState;
+}
+
+void Capacitor::followPlain(const float* in, const Controls& controls, float* out, int numSamples) {
+    releasing = false;
+    if (!controls.timesAreConstant) {
+        capacitorEnvelopeKernel(in, controls.attack, controls.release, out, controls.sampleRate, value, numSamples);
+        return;
+    }
+
+    // A gain keeps its direction for whole blocks. An envelope of the audio itself soon turns, and goes to the kernel.
+    const double rise = plainAttackCoefficient.forSamples(controls.attack[0] * controls.sampleRate);
+    const double fall = plainReleaseCoefficient.forSamples(controls.release[0] * controls.sampleRate);
+    int done = 0;
+    if (in[0] >= value)
+        done = EnvelopeLine{.lowest = 0.0, .highest = unbounded, .slope = rise}.follow(in, out, numSamples, value);
+    else if (fall <= steepestLineFall)
+        done = EnvelopeLine{.lowest = -unbounded, .highest = 0.0, .slope = fall}.follow(in, out, numSamples, value);
+    constantEnvelopeKernel(in + done, rise, fall, out + done, value, numSamples - done);
 }
 
 void Capacitor::followShaped(const float* in, const Controls& controls, float* out, int numSamples) {
@@ -225,31 +244,41 @@ double Capacitor::heldBack(double distance, float holdSamples) {
 // division and an exponential that depend on the sample before. With constant times, though, the step is a
 // smooth function of the distance alone, and its tangent stays within the same tolerance for dozens of samples.
 void Capacitor::followWithSmoothedRelease(const float* in, const Controls& controls, float* out, int numSamples) {
-    const double rise = attackCoefficient.forSamples(controls.attack[0] * controls.sampleRate);
-    Tangent fall;
+    const EnvelopeLine rise{.lowest = riseThreshold,
+                            .highest = unbounded,
+                            .slope = attackCoefficient.forSamples(controls.attack[0] * controls.sampleRate)};
+    EnvelopeLine fall;
     double y = value;
-    double distance = 0.0;
-    for (int i = 0; i < numSamples; ++i) {
-        const double x = in[i];
-        distance = x - y;
-        if (distance > riseThreshold) {
-            y = y * (1.0 - rise) + x * rise;
-        } else {
-            if (!fall.covers(distance)) [[unlikely]]
-                fall = releaseTangent(distance, controls);
-            y = y * (1.0 - fall.slope) + (x * fall.slope + fall.offset);
+    for (int i = 0; i < numSamples;) {
+        const double distance = in[i] - y;
+        const bool rising = distance > riseThreshold;
+        if (!rising && !fall.covers(distance))
+            fall = releaseTangent(distance, controls);
+
+        const EnvelopeLine& line = rising ? rise : fall;
+        const int done = rising || fall.slope <= steepestLineFall ? line.follow(in + i, out + i, numSamples - i, y) : 0;
+        i += done;
+        for (const int end = done > 0 ? i : std::min(i + simd::lanes, numSamples); i < end; ++i) {
+            const double x = in[i];
+            if (x - y > riseThreshold) {
+                y = y * (1.0 - rise.slope) + x * rise.slope;
+            } else {
+                if (!fall.covers(x - y))
+                    fall = releaseTangent(x - y, controls);
+                y = y * (1.0 - fall.slope) + (x * fall.slope + fall.offset);
+            }
+            out[i] = static_cast<float>(y);
         }
-        out[i] = static_cast<float>(y);
     }
     value = flushed(y);
-    releasing = distance <= riseThreshold;
+    releasing = in[numSamples - 1] - y <= riseThreshold;
     holdRamp = 0.0;
 }
 
-Capacitor::Tangent Capacitor::releaseTangent(double distance, const Controls& controls) const {
+EnvelopeLine Capacitor::releaseTangent(double distance, const Controls& controls) const {
     const float plainSamples = controls.release[0] * controls.sampleRate;
     if (!(distance > -smoothingReach))
-        return {std::numeric_limits<double>::lowest(), -smoothingReach, 0.0, coefficientFor(plainSamples)};
+        return {-unbounded, -smoothingReach, 0.0, coefficientFor(plainSamples)};
 
     // The step is d c, with c = 1 - 10^(-1 / s) and s = plain + added. The added samples are their own derivative.
     const double addedSamples = curveTable.lookUp(distance) * controls.releaseSmoothing[0] * controls.sampleRate;

@@ -2,6 +2,7 @@
 
 #include "dsp/smoothing/FloatParameterBus.h"
 #include "dsp/wave/Filter.h"
+#include "dynamics/modules/EnvelopeLine.h"
 #include "dynamics/modules/FunctionTable.h"
 
 /// The envelope follower: moves towards its input, with one time for a rise and another for a fall. A time is
@@ -55,14 +56,17 @@ protected:
 
 private:
     struct Controls;
-    struct Tangent;
 
     /// A one-pole coefficient, computed anew only when its time changes.
     class Coefficient {
     public:
+        using Formula = double (*)(double samples);
+
+        explicit Coefficient(Formula formula) : formula(formula) {}
         double forSamples(float samples);
 
     private:
+        Formula formula;
         float cachedSamples = -1.0f;
         double coefficient = 1.0;
     };
@@ -71,19 +75,23 @@ private:
     [[nodiscard]] Controls pullControls(int numSamples) const;
     void restart(float steadyState);
 
+    void followPlain(const float* in, const Controls& controls, float* out, int numSamples);
+
     void followShaped(const float* in, const Controls& controls, float* out, int numSamples);
     double attackStep(double distance, const Controls& controls, int i);
     double releaseStep(double distance, const Controls& controls, int i);
     double heldBack(double distance, float holdSamples);
 
     void followWithSmoothedRelease(const float* in, const Controls& controls, float* out, int numSamples);
-    [[nodiscard]] Tangent releaseTangent(double distance, const Controls& controls) const;
+    [[nodiscard]] EnvelopeLine releaseTangent(double distance, const Controls& controls) const;
 
     const FunctionTable& curveTable;
     double value = 0.0;
     bool releasing = false;
     bool resetPending = true;
 
+    Coefficient plainAttackCoefficient;
+    Coefficient plainReleaseCoefficient;
     Coefficient attackCoefficient;
     Coefficient releaseCoefficient;
 

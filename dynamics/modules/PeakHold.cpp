@@ -22,12 +22,8 @@ bool followsPeak(const float* magnitude) {
 
 /// Raises each lane to the largest of those before it. For values that are not negative.
 Float4 runningMaximum(Float4 x) {
-    x = simd::max(x, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(x.v), sizeof(float))));
-    return simd::max(x, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(x.v), 2 * sizeof(float))));
-}
-
-Float4 lastLane(Float4 x) {
-    return _mm_shuffle_ps(x.v, x.v, _MM_SHUFFLE(3, 3, 3, 3));
+    x = simd::max(x, simd::shiftedUp<1>(x));
+    return simd::max(x, simd::shiftedUp<2>(x));
 }
 
 } // namespace
@@ -47,7 +43,6 @@ void PeakHold::reset() {
 
     // At worst every other sample of a window is a peak, and a new one comes in before the oldest leaves.
     peaks.reset(longest / 2 + 2);
-    history.reserve(longest);
     history.setMaxDelay(maximumHoldAt(rate));
     history.clear();
     std::fill_n(recentMagnitudes.data(), lead, 0.0f);

@@ -58,9 +58,7 @@ void DynamicsEngine::VCA::setConvolverLatency(int samples) {
 
 void DynamicsEngine::VCA::reset() {
     const float rate = environment().sampleRate();
-    const float highestRate = rate * static_cast<float>(environment().rateHeadroom());
     const int longestWait = numConvolvers.maximum * convolverLatency;
-    audioDelay.reserve(layout.lookAheadSamples(highestRate) + longestWait);
     audioDelay.setMaxDelay(layout.lookAheadSamples(rate) + longestWait);
     updateAudioDelay();
 }
@@ -83,6 +81,7 @@ void DynamicsEngine::VCA::propertyChanged(AbstractProperty& property) {
 
 void DynamicsEngine::VCA::produce(float* /*out*/, int numSamples, wave::Trigger /*trigger*/) {
     deliver(outputMixer.pullBlock(numSamples));
+    relay(outputMixer);
 }
 
 void DynamicsEngine::VCA::LookAheadMixer::produce(float* out, int numSamples, wave::Trigger /*trigger*/) {

@@ -17,10 +17,12 @@
 #include "framework/model/UndoHistory.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr char controllerMapFileName[] = "MidiControllerMap.ovm";
+constexpr char presetFolderName[] = "PresetFolder";
 
 /// The module's models.
 struct Census : LockedObject {
@@ -45,6 +47,10 @@ bool runsMessageLoop(ThreadId thread) {
 std::string readHelpFileName(const VersionInfo& product) {
     const auto reader = createRegistryReader(product.getRegistryKeyPath(), RegistryRoot::localMachine);
     return reader->serializeString("HelpFileName", {}, {});
+}
+
+bool isPresetFolderStored(const VersionInfo& product) {
+    return !createRegistryReader(product.getRegistryKeyPath())->serializeString(presetFolderName, {}, {}).empty();
 }
 
 } // namespace
@@ -116,6 +122,7 @@ void GenericPlugin::startUpFirstModel() {
 }
 
 void GenericPlugin::shutDown() {
+    closeEventQueues();
     if (!shared)
         return;
 
@@ -130,8 +137,14 @@ void GenericPlugin::shutDown() {
 }
 
 void GenericPlugin::releaseSharedObjects() {
-    writeProductSettings();
-    saveControllerMap();
+    // Only what has changed here, or is not stored yet. What is stored may be newer, from another host, or merely
+    // unusable today: a folder on a drive that is unplugged, a file that another program has locked.
+    const VersionInfo& product = shared->versionInfo;
+    if (shared->presetManager.getPath() != shared->settledPresetRoot ||
+        (product.isFirstRunOfVersion() && !isPresetFolderStored(product)))
+        writeProductSettings();
+    if (shared->controllerMapIsUnsaved || !fileExists(dataFilePath(controllerMapFileName)))
+        saveControllerMap();
     census().objects.reset();
 }
 
@@ -167,7 +180,10 @@ void GenericPlugin::readSettings() {
 
 void GenericPlugin::writeProductSettings() {
     const ScopedLock hold(census().getLock());
-    serializeProductSettings(*createRegistryWriter(shared->versionInfo.getRegistryKeyPath()));
+    const std::string keyPath = shared->versionInfo.getRegistryKeyPath();
+    // This process has stored its own changes as they were made, so any difference is another host's.
+    shared->settings->serialize(*createRegistryReader(keyPath));
+    serializeProductSettings(*createRegistryWriter(keyPath));
 }
 
 void GenericPlugin::serializeProductSettings(SettingSerializer& serializer) {
@@ -177,11 +193,21 @@ void GenericPlugin::serializeProductSettings(SettingSerializer& serializer) {
     if (!serializer.isWriting() && serializer.serializeBool("VST2_DefaultToNoSideChain", false, false))
         shared->defaultsToNoSideChain = true;
 
-    const std::string root = shared->presetManager.getPath();
+    serializePresetFolder(serializer);
+}
+
+void GenericPlugin::serializePresetFolder(SettingSerializer& serializer) {
+    std::string root = shared->presetManager.getPath();
+    if (!serializer.isWriting() && root != shared->settledPresetRoot)
+        return; // an editor has just chosen it, and is about to store it
     const std::string defaultRoot = shared->versionInfo.getDocumentsFolder();
-    const std::string stored = serializer.serializeString("PresetFolder", root, defaultRoot);
-    if (!serializer.isWriting() && (stored != root || root.empty()))
-        shared->presetManager.rescan(folderExists(stored) ? stored : defaultRoot);
+    const std::string stored = serializer.serializeString(presetFolderName, root, defaultRoot);
+    if (!serializer.isWriting() && (stored != root || root.empty())) {
+        const std::string usable = ensureTrailingSeparator(folderExists(stored) ? stored : defaultRoot);
+        if (std::exchange(root, usable) != usable)
+            shared->presetManager.rescan(root);
+    }
+    shared->settledPresetRoot = root;
 }
 
 std::string GenericPlugin::dataFilePath(const std::string& fileName) const {
@@ -193,14 +219,21 @@ ControllerMapping& GenericPlugin::getControllerMap() const {
 }
 
 bool GenericPlugin::loadControllerMap() {
-    return readControllerMapFile(shared->controllerMap, dataFilePath(controllerMapFileName));
+    const ScopedLock hold(shared->controllerMap.getLock());
+    if (!readControllerMapFile(shared->controllerMap, dataFilePath(controllerMapFileName)))
+        return false;
+    shared->controllerMapIsUnsaved = false;
+    return true;
 }
 
 bool GenericPlugin::saveControllerMap() {
     // Every open editor saves the map after a change, each on its own thread.
     const ScopedLock hold(shared->controllerMap.getLock());
-    return createFolders(shared->versionInfo.getAppDataFolder()) &&
-           writeControllerMapFile(shared->controllerMap, dataFilePath(controllerMapFileName));
+    if (!createFolders(shared->versionInfo.getAppDataFolder()) ||
+        !writeControllerMapFile(shared->controllerMap, dataFilePath(controllerMapFileName)))
+        return false;
+    shared->controllerMapIsUnsaved = false;
+    return true;
 }
 
 void GenericPlugin::loadFactoryControllerMap() {

@@ -107,7 +107,8 @@ public:
 
     // The host
 
-    void setAdapter(Adapter* newAdapter) { adapter = newAdapter; }
+    /// Waits until no other instance is telling the old adapter of a change of the controller map.
+    void setAdapter(Adapter* newAdapter);
     Adapter* getAdapter() const { return adapter; }
 
     /// The thread that made the model, or that last attached a listener. Any thread may ask.
@@ -268,10 +269,12 @@ private:
     void startUpFirstModel();
     void readSettings();
     void serializeProductSettings(SettingSerializer& serializer);
+    void serializePresetFolder(SettingSerializer& serializer);
     std::string dataFilePath(const std::string& fileName) const;
     void controllerMapChanged();
 
     void openEventQueue();
+    void closeEventQueues();
     void handleQueuedEvent(void* queue);
     /// Handles the event now, unless there is a user-interface thread to post it to and this is another.
     void sendToUserInterfaceThread(QueuedEvent event, std::int64_t data);

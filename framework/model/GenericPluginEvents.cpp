@@ -65,7 +65,7 @@ void GenericPlugin::setLatency(int frames) {
 }
 
 void GenericPlugin::requestProgramChange(int bank, int program) {
-    if (AsyncEventQueue* queue = eventQueue; queue && shared->settings->programChangesEnabled())
+    if (AsyncEventQueue* queue = eventQueue; queue && shared->settings->enableMidiProgramChanges)
         queue->post(static_cast<int>(QueuedEvent::programChange), bank << programBits | (program & programMask));
 }
 
@@ -74,7 +74,14 @@ void GenericPlugin::receive(const MidiEvent& message) {
         host->sendMidiMessage(message);
 }
 
+void GenericPlugin::setAdapter(Adapter* newAdapter) {
+    // Another instance holds this while its change of the map reaches the adapter.
+    const ScopedLock hold(shared->controllerMap.getLock());
+    adapter = newAdapter;
+}
+
 void GenericPlugin::controllerMapChanged() {
+    shared->controllerMapIsUnsaved = true;
     if (Adapter* host = adapter)
         host->controllerMapChanged();
     postToListener(ListenerEvent::controllerMapChanged);
@@ -90,6 +97,13 @@ void GenericPlugin::openEventQueue() {
     AsyncEventQueue& queue = *eventQueues.emplace_back(createAsyncEventQueue());
     queue.received.setPrimaryHandler(this, &GenericPlugin::handleQueuedEvent);
     eventQueue = &queue;
+}
+
+void GenericPlugin::closeEventQueues() {
+    // Each waits for a delivery that another thread is making. The oldest go first, since they hand on to the newest.
+    for (auto& queue : eventQueues)
+        queue.reset();
+    eventQueue = nullptr;
 }
 
 void GenericPlugin::sendToUserInterfaceThread(QueuedEvent event, std::int64_t data) {

@@ -16,10 +16,10 @@ void SettingsBase::update() {
     serialize(*createRegistryWriter(keyPath));
 }
 
-void SettingsBase::serializeValue(SettingSerializer& serializer, const char* name, Property<bool>& property) {
-    property = serializer.serializeBool(name, property, property);
+bool SettingsBase::serialized(SettingSerializer& serializer, const char* name, bool value) {
+    return serializer.serializeBool(name, value, value);
 }
 
-void SettingsBase::serializeValue(SettingSerializer& serializer, const char* name, Property<int>& property) {
-    property = serializer.serializeInt(name, property, property);
+int SettingsBase::serialized(SettingSerializer& serializer, const char* name, int value) {
+    return serializer.serializeInt(name, value, value);
 }

@@ -18,10 +18,15 @@ protected:
 
     void propertyChanged(AbstractProperty& property) override;
 
-    static void serializeValue(SettingSerializer& serializer, const char* name, Property<bool>& property);
-    static void serializeValue(SettingSerializer& serializer, const char* name, Property<int>& property);
+    /// For a property of type bool or int.
+    static void serializeValue(SettingSerializer& serializer, const char* name, auto& property) {
+        property = serialized(serializer, name, property.get());
+    }
 
 private:
+    static bool serialized(SettingSerializer& serializer, const char* name, bool value);
+    static int serialized(SettingSerializer& serializer, const char* name, int value);
+
     void update() override;
 
     const std::string keyPath;

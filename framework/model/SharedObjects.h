@@ -12,7 +12,10 @@ struct SharedObjects {
 
     VersionInfo versionInfo;
     ControllerMapping controllerMap;
+    bool controllerMapIsUnsaved = false; ///< Guarded by the map's lock.
     PresetManager presetManager;
+    /// The preset root when the settings were last read or written. Guarded by the lock that all models share.
+    std::string settledPresetRoot;
     std::unique_ptr<GenericPlugin::SharedSettings> settings;
     int presetVersion = 1;
     std::string helpFileName;

@@ -28,6 +28,7 @@ std::optional<int> readIfPresent(SettingSerializer& reader, const char* name) {
 } // namespace
 
 void SharedSettings::serialize(SettingSerializer& serializer) {
+    const ScopedLock exclusive(getLock());
     // Saving after the first value read would overwrite those that are still to be read.
     const Lock hold(*this);
     serializeValue(serializer, "CorrectDigiProductIds", correctDigiProductIds);
@@ -42,6 +43,7 @@ void SharedSettings::serialize(SettingSerializer& serializer) {
 
 void SharedSettings::readMakerOverrides() {
     const auto reader = createRegistryReader(getMakerRegistryRoot());
+    const ScopedLock exclusive(getLock());
     makerGraphicsAcceleration = readIfPresent(*reader, graphicsAccelerationName);
     makerRetinaEnabled = readIfPresent(*reader, retinaEnabledName);
     publish();
@@ -53,7 +55,6 @@ void SharedSettings::propertyChanged(AbstractProperty& property) {
 }
 
 void SharedSettings::publish() {
-    programChanges = enableMidiProgramChanges.get();
     gui::graphicsAccelerationMode = makerGraphicsAcceleration.value_or(graphicsAcceleration.get());
     gui::forcedBackingScale = forcedScaleFor(makerRetinaEnabled.value_or(retinaEnabled.get()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/wave/Component.h"
+#include "dsp/wave/Environment.h"
 #include "framework/modulation/ModulationLayout.h"
 
 #include <cstdint>
@@ -81,14 +82,13 @@ public:
 
 private:
     /// Makes every target at rest compute itself again.
-    void invalidateTargets() { ++revision; }
+    void invalidateTargets() { environment().endShortcuts(); }
     void flushUpdates();
     void removeVoice(const VoiceMatrix& voice);
     void setCurrentVoice(VoiceMatrix* voice);
     GlobalProducer& getGlobalProducer(int target) const { return *globalProducers[static_cast<std::size_t>(target)]; }
 
     const ModulationLayout& layout;
-    std::uint64_t revision = 1;
     int updateLock = 0;
     bool pendingUpdate = false;
 

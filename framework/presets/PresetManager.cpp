@@ -25,7 +25,13 @@ PresetManager::PresetManager(std::string extension, std::vector<std::string> ext
     rescan({});
 }
 
+void PresetManager::rescan() {
+    const ScopedLock scanning(*scanLock);
+    rescan(getPath());
+}
+
 void PresetManager::rescan(const std::string& rootPath) {
+    const ScopedLock scanning(*scanLock);
     Tree scanned{PresetFolder(rootPath, extension, scanBudgetMs), {}};
     scanned.rootCount = scanned.root.numberPresets(0);
     int next = scanned.rootCount;

@@ -31,7 +31,7 @@ public:
 
     /// Makes `rootPath` the root, scans it and numbers the presets.
     void rescan(const std::string& rootPath);
-    void rescan() { rescan(getPath()); }
+    void rescan();
 
     std::shared_ptr<const Tree> getTree() const;
     /// The root's path, with a trailing separator.
@@ -46,6 +46,8 @@ public:
 private:
     const std::string extension;
     const std::vector<std::string> extraFolderPaths;
+    /// One scan at a time, or a slow one of the old root could replace the tree of the new. Readers do not wait for it.
+    std::unique_ptr<CriticalSection> scanLock = createCriticalSection();
     std::unique_ptr<CriticalSection> lock = createCriticalSection();
     std::shared_ptr<const Tree> tree; ///< The pointer is guarded by `lock`.
 };

@@ -3,6 +3,7 @@
 #include "gui/controls/Control.h"
 
 #include "core/object/ScopeExit.h"
+#include "gui/controls/RootControl.h"
 #include "gui/platform/UserInterface.h"
 
 #include <algorithm>
@@ -150,6 +151,12 @@ void Control::setY(float y) {
 
 void Control::setSize(float newWidth, float newHeight) {
     frame = Rect::fromSize(position(), newWidth, newHeight);
+}
+
+void Control::coverWindow() {
+    parent = &ui().rootControl();
+    frame = ui().rootControl().localBounds();
+    anchors = anchor::all;
 }
 
 Rect Control::insetBounds(float inset) const {

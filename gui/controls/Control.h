@@ -116,6 +116,9 @@ public:
     void setY(float y);
     void setSize(float newWidth, float newHeight);
 
+    /// Becomes the root's topmost child, as large as the window now and after every resize.
+    void coverWindow();
+
     /// The frame's top left.
     Point position() const { return appliedFrame.topLeft(); }
     float width() const { return appliedFrame.width(); }

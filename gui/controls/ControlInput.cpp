@@ -7,7 +7,6 @@
 #include "gui/platform/UserInterface.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace gui {
 
@@ -15,10 +14,6 @@ namespace {
 
 /// Outside every control.
 constexpr Point cancelPoint{-32.0f, 0.0f};
-
-bool isNoticeable(float amount) {
-    return std::abs(amount) > std::numeric_limits<float>::epsilon();
-}
 
 Modifiers modifiersOf(const TouchEvent& event) {
     Modifiers modifiers = modifier::leftButton;

@@ -2,7 +2,6 @@
 
 #include "gui/animation/Animator.h"
 #include "gui/animation/FadeAnimation.h"
-#include "gui/controls/RootControl.h"
 #include "gui/drawing/Canvas.h"
 #include "gui/platform/UserInterface.h"
 
@@ -71,9 +70,7 @@ Point Overlay::controlAnchor(int index) const {
 }
 
 void Overlay::show() {
-    parent = &ui().rootControl();
-    frame = ui().rootControl().localBounds();
-    anchors = anchor::all;
+    coverWindow();
     if (liveAnimator()) {
         opacity = 1;
         fadeControl(liveAnimator(), *this, fullOpacity, fadeInMs);

@@ -6,7 +6,6 @@
 #include "gui/platform/UserInterface.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace gui {
 
@@ -14,9 +13,6 @@ namespace {
 
 /// A wheel gesture ends this long after its last turn.
 constexpr int wheelGestureTimeoutMs = 500;
-
-/// Outside every control.
-constexpr Point cancelPoint{-1.0f, -1.0f};
 
 constexpr Color plainBackground{192, 192, 192, fullOpacity};
 
@@ -132,7 +128,7 @@ void RootControl::windowMouseLeave() {
 
 void RootControl::cancelMode() {
     if (std::exchange(leftButtonDown, false))
-        target().dispatchMouseUp(MouseButton::left, cancelPoint, modifier::none);
+        target().dispatchMouseUp(MouseButton::left, outsideEveryControl, modifier::none);
 }
 
 bool RootControl::leftPressOpen() const {
@@ -147,12 +143,11 @@ void RootControl::cancelLeftPress() {
 void RootControl::cancelRightPress() {
     const SafePointer control = std::exchange(rightPressed, {});
     if (control && control->rightArmed)
-        control->mouseUp(MouseButton::right, cancelPoint, modifier::none);
+        control->mouseUp(MouseButton::right, outsideEveryControl, modifier::none);
 }
 
 void RootControl::windowMouseWheel(Point point, Modifiers modifiers, Point steps, Point deltas) {
-    constexpr float epsilon = std::numeric_limits<float>::epsilon();
-    if (!(std::abs(deltas.x) > epsilon || std::abs(deltas.y) > epsilon))
+    if (!isNoticeable(deltas.x) && !isNoticeable(deltas.y))
         return;
     if (!wheelTimer) {
         wheelTimer = ui().createTimer();

@@ -3,6 +3,7 @@
 #include "gui/Geometry.h"
 
 #include <cmath>
+#include <limits>
 
 namespace gui {
 
@@ -30,6 +31,14 @@ inline constexpr Modifiers windowsKey = 256;
 enum class WheelPhase { begin, scroll, end };
 
 enum class WheelAxis { horizontal, vertical };
+
+/// Whether a wheel's step or delta is more than rounding noise.
+inline bool isNoticeable(float wheelAmount) {
+    return std::abs(wheelAmount) > std::numeric_limits<float>::epsilon();
+}
+
+/// A release here ends a press without a click.
+inline constexpr Point outsideEveryControl{-1.0f, -1.0f};
 
 struct TouchEvent {
     enum class Phase { begin, move, end, cancel };

@@ -1,6 +1,6 @@
 #include "gui/platform/TextEditor.h"
 
-#include "gui/controls/RootControl.h"
+#include "gui/controls/Control.h"
 #include "gui/drawing/Text.h"
 #include "gui/platform/UserInterface.h"
 
@@ -21,9 +21,7 @@ void TextEditor::open() {
         return;
     if (autoClose) {
         cover = std::make_unique<Control>(ui());
-        cover->frame = ui().rootControl().localBounds();
-        cover->anchors = anchor::all;
-        cover->parent = &ui().rootControl();
+        cover->coverWindow();
         cover->clickedEvent.setPrimaryHandler(this, &TextEditor::coverClicked);
     }
     open_ = true;

@@ -14,8 +14,6 @@ constexpr int hoverDelayMs = 150;
 /// A pointer that arrives this soon after a menu closed was only uncovered by it.
 constexpr std::uint32_t afterMenuMs = 200;
 
-constexpr Point outsideButton{-1.0f, -1.0f};
-
 } // namespace
 
 PopupButton::PopupButton(UserInterface& userInterface, Style& sharedStyle)
@@ -229,7 +227,7 @@ void PopupButton::finishPassingOn(Point point, Modifiers modifiers) {
     if (target)
         target->mouseExit();
     if (self)
-        Button::mouseUp(MouseButton::left, outsideButton, modifiers);
+        Button::mouseUp(MouseButton::left, outsideEveryControl, modifiers);
 }
 
 bool PopupButton::mouseWheel(WheelPhase phase, Point point, Modifiers modifiers, Point steps, Point deltas) {

@@ -20,7 +20,7 @@ RolloverManager::RolloverManager(AnimatedControl& owner) : control(owner), blend
 
 RolloverManager::~RolloverManager() = default;
 
-void RolloverManager::fade(bool highlighted) {
+void RolloverManager::fadeRollover(bool highlighted) {
     if (std::exchange(on, highlighted) == highlighted)
         return;
     if (Animator* animator = control.liveAnimator())

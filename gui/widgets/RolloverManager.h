@@ -26,7 +26,7 @@ public:
     /// 0..255.
     int level() const { return level_; }
 
-    void fade(bool highlighted);
+    void fadeRollover(bool highlighted);
 
     /// Jumps to the end of a fade.
     void finishFade();

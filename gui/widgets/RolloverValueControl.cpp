@@ -4,7 +4,7 @@ namespace gui {
 
 void RolloverValueControl::setPointerInside(bool inside) {
     pointerInside = inside;
-    rollover_.fade(inside || highlightForced);
+    rollover_.fadeRollover(inside || highlightForced);
 }
 
 void RolloverValueControl::propertyChanged(AbstractProperty& property) {

@@ -58,8 +58,14 @@ UIWindow::~UIWindow() {
         return;
     // Its owner is on the way out too, and must get none of the parting messages.
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
-    DestroyWindow(window);
+    // OpenGL subclasses its windows and must see their end. Only a window that lives on, because this is not its
+    // thread, loses its procedure, which is about to be unloaded.
+    if (!DestroyWindow(window))
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
+}
+
+void resizeWindow(HWND window, int width, int height) {
+    SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 PixelRect windowRectOf(HWND window) {

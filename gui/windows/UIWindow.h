@@ -45,6 +45,9 @@ inline PixelRect toPixelRect(const RECT& rect) {
             static_cast<int>(rect.bottom)};
 }
 
+/// Leaves its place, its order and the activation alone.
+void resizeWindow(HWND window, int width, int height);
+
 /// In screen coordinates; empty if the window is gone.
 PixelRect windowRectOf(HWND window);
 

@@ -75,8 +75,9 @@ WindowsControl::~WindowsControl() {
 }
 
 void WindowsControl::attachWindow() {
-    SetWindowLongPtrW(window(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&dispatch));
+    // Only the first time: OpenGL or the host may have subclassed the window since.
+    if (SetWindowLongPtrW(window(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)) == 0)
+        SetWindowLongPtrW(window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&dispatch));
     PostMessageW(window(), takeFocusMessage, 0, 0);
     fitFrameToWindow();
 }
@@ -125,7 +126,7 @@ void WindowsControl::fitWindowToFrame() {
         return;
     }
     const PixelRect size = snapToPixels(localBounds(), ui().scale());
-    SetWindowPos(window(), nullptr, 0, 0, size.width(), size.height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    resizeWindow(window(), size.width(), size.height());
 }
 
 void WindowsControl::resized() {
@@ -144,11 +145,13 @@ void WindowsControl::paintWithGdi(HDC target) {
 }
 
 void WindowsControl::captureMouse(Control* control) {
+    const HWND holder = window();
     if (control != nullptr && captured() == nullptr)
-        SetCapture(window());
-    else if (control == nullptr && GetCapture() == window())
-        ReleaseCapture();
+        SetCapture(holder);
+    // Before the system's release, which would otherwise look like a capture taken away.
     RootControl::captureMouse(control);
+    if (control == nullptr && GetCapture() == holder)
+        ReleaseCapture();
 }
 
 void WindowsControl::focusChild(Control* focused) {
@@ -273,6 +276,11 @@ std::optional<LRESULT> WindowsControl::windowProc(UINT message, WPARAM wParam, L
         break;
     case WM_CANCELMODE:
         cancelMode();
+        break;
+    case WM_CAPTURECHANGED:
+        // The release will go to another window.
+        if (captured() != nullptr && reinterpret_cast<HWND>(lParam) != window())
+            cancelMode();
         break;
     case WM_MOUSEMOVE:
         windowMouseMove(pointer, modifiersOf(wParam));

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -133,6 +134,23 @@ TEST(UpdatedObject, UpdatesOnceAtTheOutermostUnlockAndNeverReenters) {
     }
     EXPECT_EQ(log, "u");
     EXPECT_FALSE(object.forwarder.pending);
+}
+
+TEST(UpdatedObject, AHeldBackUpdateThatThrowsReachesTheCallerAndLeavesItUsable) {
+    std::string log;
+    Watched object;
+    Receiver receiver{log, 'u', [] { throw std::runtime_error("update"); }};
+    object.changed.addHandler(&receiver, &Receiver::receive);
+    const auto change = [&](bool fails) {
+        const UpdatedObject::Lock hold(object);
+        object.forwarder.request();
+        if (fails)
+            throw std::logic_error("change");
+    };
+
+    EXPECT_THROW(change(false), std::runtime_error);
+    EXPECT_THROW(change(true), std::logic_error);
+    EXPECT_EQ(log, "uu");
 }
 
 TEST(UpdatedObject, MayBeDestroyedByItsOwnUpdate) {

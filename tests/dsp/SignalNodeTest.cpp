@@ -108,6 +108,11 @@ TEST_F(Delay, CrossfadingHeadsAreAimedEvery85MillisecondsAndAfreshAfterARest) {
     line.delay.source = &control;
     EXPECT_TRUE(follows(
         lags(100), [](int) { return 300; }, 0.01));
+
+    idle(environment, 10);
+    const int restart = now();
+    const auto refilling = [&](int i) { return i < 300 ? 0.0f : counting(restart + i - 300); };
+    EXPECT_TRUE(follows(render(line, 1000), refilling, 0.01));
 }
 
 struct Rms : At48kHz {

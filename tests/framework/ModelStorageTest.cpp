@@ -206,7 +206,40 @@ TEST_F(ModelStorage, ProductSettingsAreReadAndAVanishedPresetFolderFallsBack) {
     }
     EXPECT_EQ(ToyPlugin().getPresetManager().getPath(), elsewhere);
     removePath(elsewhere);
+    standIn::machine().versionBlock[VersionField::productVersion] = "1.10";
     EXPECT_EQ(ToyPlugin().getPresetManager().getPath(), getDocumentsFolder("Toy"));
+
+    writeWholeFile(elsewhere + "Mine.ovp", "");
+    EXPECT_EQ(ToyPlugin().getPresetManager().getPath(), elsewhere) << "the drive is plugged in again";
+}
+
+TEST_F(ModelStorage, ClosingLeavesAloneWhatItCouldNotReadAndWhatAnotherHostHasStored) {
+    const std::string mapPath = getAppDataFolder("Toy") + "MidiControllerMap.ovm";
+    const std::string elsewhere = standIn::scratchFolder();
+    writeWholeFile(mapPath, "OVCM, cut short");
+    {
+        const ToyPlugin toy;
+        storeInt(ToyPlugin::keyPath, "ShowComponentDisplays", 0);
+    }
+    EXPECT_EQ(readWholeFile(mapPath), "OVCM, cut short");
+    EXPECT_EQ(storedInt("ShowComponentDisplays"), 0);
+
+    storeInt(ToyPlugin::keyPath, "PresetFolder", 7);
+    EXPECT_EQ(ToyPlugin().getPresetManager().getPath(), getDocumentsFolder("Toy"));
+    EXPECT_EQ(storedInt("PresetFolder"), 7);
+
+    {
+        ToyPlugin toy;
+        toy.getControllerMap().assign(7, 0);
+        ASSERT_TRUE(toy.saveControllerMap());
+        ControllerMapping newer;
+        newer.assign(8, 1);
+        ASSERT_TRUE(writeControllerMapFile(newer, mapPath));
+        createRegistryWriter(ToyPlugin::keyPath)->serializeString("PresetFolder", elsewhere, {});
+    }
+    const ToyPlugin later;
+    EXPECT_EQ(later.getControllerMap().getEntry(8), 1);
+    EXPECT_EQ(later.getPresetManager().getPath(), elsewhere);
 }
 
 } // namespace

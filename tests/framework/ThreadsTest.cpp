@@ -160,15 +160,22 @@ TEST(Threads, ReportsFollowTheEditorToItsThread) {
 TEST(Threads, InstancesComeAndGoWhileAnotherEditsWhatTheyShare) {
     ToyPlugin model;
     writeWholeFile(model.makeDefaultPresetEntry().getPath(), presetBytes({0.5f}));
+    const std::string roots[] = {model.getPresetManager().getPath(), standIn::scratchFolder() + "Other\\"};
+    writeWholeFile(roots[1] + "Default Setting.ovp", presetBytes({0.5f}));
     model.getPresetManager().rescan();
     std::atomic<int> made{0};
+    const auto saver = keepDoing([&] { model.getPresetManager().rescan(); });
     const auto loader = keepDoing([&] {
         EXPECT_EQ(ToyPlugin().gain.getValue(), 0.5f);
         ++made;
     });
     for (int round = 0; made < 30; ++round) {
         model.getControllerMap().assign(round % 128, 0);
-        model.getPresetManager().rescan();
+        model.getSharedSettings().graphicsAcceleration = round;
+        model.getPresetManager().rescan(roots[round % 2]);
+        model.writeProductSettings();
+        ASSERT_EQ(model.getSharedSettings().graphicsAcceleration, round);
+        ASSERT_EQ(model.getPresetManager().getPath(), roots[round % 2]);
     }
 }
 

@@ -6,6 +6,6 @@
 auto ModulationMatrix::GlobalProducer::compute(int numSamples) -> Signal {
     Scope& scope = *matrix.globalScope;
     const wave::Block base = target.isAudioRate() ? environment().silence() : target.pullBase(numSamples);
-    relay(scope.findRelayedSource(target, Slot::State::global, numSamples));
+    setSoleSource(scope.findRelayedSource(target, Slot::State::global, numSamples));
     return scope.addSlots({base, base.isConstant}, target, Slot::State::global, numSamples);
 }

@@ -13,6 +13,6 @@ auto ModulationMatrix::VoiceMatrix::TargetController::compute(int numSamples) ->
     const Signal global = globalProducer.pullSignal(numSamples);
     if (target.isAllGlobal())
         return global;
-    relay(scope.findRelayedSource(target, Slot::State::perVoice, numSamples));
+    setSoleSource(scope.findRelayedSource(target, Slot::State::perVoice, numSamples));
     return scope.addSlots(global, target, Slot::State::perVoice, numSamples);
 }

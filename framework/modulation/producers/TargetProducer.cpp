@@ -1,23 +1,23 @@
 #include "framework/modulation/producers/TargetProducer.h"
 
 void ModulationMatrix::TargetProducer::produce(float* /*out*/, int numSamples, wave::Trigger /*trigger*/) {
-    if (isAtRest(numSamples)) {
-        deliver(restingBlock);
-    } else if (beingPulled) {
-        // Feedback through a source that does not declare its dependencies, which the cycle check cannot see.
+    soleSource = nullptr;
+    if (beingPulled) {
+        // Feedback through a source that does not declare its dependencies, which the cycle check cannot see. This
+        // node is left without a sole source, since a relay would close the loop.
         deliver(environment().silence());
-    } else {
-        beingPulled = true;
-        deliver(relayed && isCurrent() ? relayed->pullBlock(numSamples) : recompute(numSamples));
-        beingPulled = false;
+        return;
     }
-}
 
-wave::Block ModulationMatrix::TargetProducer::recompute(int numSamples) {
-    relayed = nullptr;
+    beingPulled = true;
     const Signal signal = compute(numSamples);
-    computedRevision = matrix.revision;
-    restingBlock = signal.block;
-    restingLength = signal.atRest ? numSamples : 0;
-    return signal.block;
+    beingPulled = false;
+
+    deliver(signal.block);
+    if (soleSource)
+        relay(*soleSource);
+    else if (signal.atRest)
+        rest(numSamples);
+    else
+        endShortcut();
 }

@@ -5,7 +5,7 @@
 namespace gui {
 
 ModalLoop::ModalLoop(RootControl& root) : ownerWindow(static_cast<HWND>(root.nativeWindow())), unlock(root) {
-    EnumThreadWindows(GetCurrentThreadId(), disableThreadWindow, reinterpret_cast<LPARAM>(this));
+    EnumThreadWindows(GetCurrentThreadId(), disableThreadWindows, reinterpret_cast<LPARAM>(this));
 }
 
 ModalLoop::~ModalLoop() {
@@ -13,9 +13,11 @@ ModalLoop::~ModalLoop() {
         EnableWindow(window, TRUE);
 }
 
-BOOL CALLBACK ModalLoop::disableThreadWindow(HWND window, LPARAM loop) {
+BOOL CALLBACK ModalLoop::disableThreadWindows(HWND window, LPARAM loop) {
     auto& self = *reinterpret_cast<ModalLoop*>(loop);
-    if (window == self.ownerWindow || !IsWindowVisible(window) || !IsWindowEnabled(window))
+    // The dialog disables its own top-level window, and enables it again before it closes. Were that still disabled
+    // then, Windows would activate another application.
+    if (window == GetAncestor(self.ownerWindow, GA_ROOT) || !IsWindowVisible(window) || !IsWindowEnabled(window))
         return TRUE;
     try {
         self.disabledWindows.push_back(window);

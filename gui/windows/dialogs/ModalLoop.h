@@ -23,7 +23,7 @@ public:
     bool rootAlive() const { return unlock.rootAlive(); }
 
 private:
-    static BOOL CALLBACK disableThreadWindow(HWND window, LPARAM loop);
+    static BOOL CALLBACK disableThreadWindows(HWND window, LPARAM loop);
 
     HWND ownerWindow;
     RootUnlock unlock;

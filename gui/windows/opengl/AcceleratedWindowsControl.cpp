@@ -10,14 +10,14 @@ AcceleratedWindowsControl::AcceleratedWindowsControl(UserInterface& userInterfac
                                                      const PixelRect& place)
     : WindowsControl(userInterface, parentWindow, place), renderer(userInterface.backing()),
       renderThread(*this, context, renderer, [this](bool lastFrameWasLost) { return renderFrame(lastFrameWasLost); }) {
-    usable = renderThread.isUsable() && setUpOpenGL();
+    usable = renderThread.isUsable() && createContext();
 }
 
 AcceleratedWindowsControl::~AcceleratedWindowsControl() {
     stopRenderThread(RenderThread::Command::close);
 }
 
-bool AcceleratedWindowsControl::setUpOpenGL() {
+bool AcceleratedWindowsControl::createContext() {
     if (!context.create(window()))
         return false;
     const WindowContext surface(window());
@@ -27,8 +27,10 @@ bool AcceleratedWindowsControl::setUpOpenGL() {
 
 void AcceleratedWindowsControl::shutdown() {
     isShutDown = true;
+    const SafePointer self(this);
     WindowsControl::shutdown();
-    stopRenderThread(RenderThread::Command::close);
+    if (self)
+        stopRenderThread(RenderThread::Command::close);
 }
 
 void AcceleratedWindowsControl::stopRenderThread(RenderThread::Command how) {
@@ -76,6 +78,9 @@ void AcceleratedWindowsControl::resized() {
 }
 
 std::optional<LRESULT> AcceleratedWindowsControl::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The host is taking the window away. No driver may be left drawing into it.
+    if (message == WM_DESTROY)
+        stopRenderThread(RenderThread::Command::close);
     if (message != WM_PAINT)
         return WindowsControl::windowProc(message, wParam, lParam);
     handlePaint();
@@ -90,13 +95,14 @@ void AcceleratedWindowsControl::handlePaint() {
     if (!self)
         return;
 
-    const PaintContext target(window());
-    if (needsThread()) {
+    if (const PaintContext target(window()); needsThread()) {
         invalidateRect(localBounds());
         paintWithGdi(target.get());
-        renderThread.start(window());
     }
     invalidateRect(localBounds());
+    // Only now: the window has one device context, which the paint had clipped.
+    if (needsThread())
+        renderThread.start(window());
 }
 
 /// On the user-interface thread, this may destroy the control.

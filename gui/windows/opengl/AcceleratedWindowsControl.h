@@ -25,7 +25,7 @@ private:
     void recreateWindow() override;
     void reattachWindow() override;
 
-    bool setUpOpenGL();
+    bool createContext();
     void handlePaint();
     void advanceToNextFrame();
     bool renderFrame(bool lastFrameWasLost);

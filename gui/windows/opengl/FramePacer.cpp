@@ -10,6 +10,8 @@ namespace {
 
 constexpr double msPerSecond = 1000.0;
 
+static_assert(sizeof(DWM_TIMING_INFO) == 292, "Windows answers only for the packed layout, and Wine would not tell");
+
 /// Waits poll once a millisecond, and give up after this many times.
 constexpr int mostPolls = 50;
 

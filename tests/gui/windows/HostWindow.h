@@ -15,18 +15,20 @@ namespace gui {
 inline constexpr GraphicsAccelerationMode gdi = 0;
 inline constexpr GraphicsAccelerationMode openGL = 1;
 
+/// Ends at the first timer message: those come last, and on a slow machine they never run out.
 inline void pumpMessages() {
     MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (message.message != WM_TIMER && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
 }
 
-/// Runs the message loop until the condition holds. The limit is only there to end a failing test.
+/// Runs the message loop until the condition holds. The limit is only there to end a failing test. It counts rounds,
+/// not time, so it grows as the machine slows.
 [[nodiscard]] inline bool pumpUntil(const std::function<bool()>& condition) {
-    constexpr ULONGLONG limitMs = 20'000;
-    for (const ULONGLONG start = GetTickCount64(); GetTickCount64() - start < limitMs; Sleep(2)) {
+    constexpr int mostRounds = 6000;
+    for (int round = 0; round < mostRounds; ++round, Sleep(5)) {
         pumpMessages();
         if (condition())
             return true;
@@ -45,12 +47,16 @@ protected:
     }
 
     void open(GraphicsAccelerationMode mode, float scale = 1.0f) {
+        ASSERT_NO_FATAL_FAILURE(openAnyBackEnd(mode, scale));
+        ASSERT_EQ(ui->frameClock.get(), mode != gdi) << "OpenGL is not available";
+    }
+
+    void openAnyBackEnd(GraphicsAccelerationMode mode, float scale = 1.0f) {
         close();
         graphicsAccelerationMode = mode;
         forcedBackingScale = scale;
         ui = createUserInterface(host, {0, 0, 401, 240}, 0.0f);
         ASSERT_NE(ui, nullptr);
-        ASSERT_EQ(ui->frameClock.get(), mode != gdi) << "OpenGL is not available";
     }
 
     void close() {

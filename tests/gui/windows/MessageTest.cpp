@@ -88,6 +88,33 @@ TEST_F(Messages, ADragTurnsAKnobOverTwoHundredUnitsAndATenthWithControl) {
     }
 }
 
+TEST_F(Messages, ADragEndsWhenAnotherWindowTakesTheMouse) {
+    Knob& knob = *openGallery(gdi).knob;
+    const GestureLog log(knob);
+    sendMouse(WM_LBUTTONDOWN, {46, 46}, MK_LBUTTON);
+    SetCapture(host);
+    EXPECT_EQ(log.text, "()");
+    EXPECT_EQ(GetCapture(), host);
+    sendMouse(WM_MOUSEMOVE, {46, 20});
+    EXPECT_EQ(knob.value, 0);
+}
+
+TEST_F(Messages, ASubclassOfTheWindowSeesItToItsEnd) {
+    static WNDPROC subclassed = nullptr;
+    static bool sawEnd = false;
+    const WNDPROC subclass = [](HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
+        sawEnd = message == WM_NCDESTROY;
+        return CallWindowProcW(subclassed, target, message, wParam, lParam);
+    };
+    ASSERT_NO_FATAL_FAILURE(open(gdi));
+    subclassed =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclass)));
+    root().fullScreen = true;
+    root().fullScreen = false;
+    close();
+    EXPECT_TRUE(sawEnd);
+}
+
 TEST_F(Messages, AWheelGestureEndsByItself) {
     Knob& knob = *openGallery(gdi, 1.5f).knob;
     const GestureLog log(knob);
@@ -217,15 +244,18 @@ TEST_F(Messages, AMessageBoxDisablesTheHostAndReportsCancel) {
     openGallery(openGL);
     const HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | WS_DISABLED, 0, 0, 9, 9, host,
                                        nullptr, nullptr, nullptr);
+    const HWND mixer =
+        CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 9, 9, host, nullptr, nullptr, nullptr);
     for (const int button : {IDOK, IDCANCEL}) {
         const User user = pressing(button, [&](HWND dialog) {
             EXPECT_EQ(dialog, FindWindowW(nullptr, L"Confirmation"));
-            EXPECT_FALSE(IsWindowEnabled(host));
+            EXPECT_FALSE(IsWindowEnabled(host) || IsWindowEnabled(mixer));
         });
         const RootLock lock(root());
         EXPECT_EQ(ui->showMessageBox("Sure?", MessageKind::confirmation),
                   button == IDOK ? MessageResult::ok : MessageResult::cancelled);
-        EXPECT_TRUE(IsWindowEnabled(host));
+        EXPECT_TRUE(IsWindowEnabled(host) && IsWindowEnabled(mixer));
+        EXPECT_EQ(GetActiveWindow(), host);
         EXPECT_FALSE(IsWindowEnabled(other));
     }
 }
@@ -244,7 +274,10 @@ TEST_F(Messages, FileDialogsReturnPathsAndLeaveTheCurrentDirectoryAlone) {
         EXPECT_FALSE(save->run());
     }
     {
-        const User user = pressing(IDOK, [](HWND) { SetWindowTextW(GetFocus(), L"Caf\u00E9"); });
+        const User user = pressing(IDOK, [&](HWND) {
+            EXPECT_FALSE(IsWindowEnabled(host));
+            SetWindowTextW(GetFocus(), L"Caf\u00E9");
+        });
         EXPECT_TRUE(save->run());
     }
     EXPECT_EQ(save->path.get(), folder + "Caf\u00E9.ovp");
@@ -252,7 +285,7 @@ TEST_F(Messages, FileDialogsReturnPathsAndLeaveTheCurrentDirectoryAlone) {
 
     const auto browse = ui->createSelectFolderDialog();
     browse->path = folder;
-    const User user = pressing(IDOK);
+    const User user = pressing(IDOK, [&](HWND) { EXPECT_FALSE(IsWindowEnabled(host)); });
     EXPECT_TRUE(browse->run());
     EXPECT_EQ(browse->path.get(), folder);
 }

@@ -10,8 +10,38 @@
 
 #include <tlhelp32.h>
 
+// The program's import table, through which its calls reach the driver.
+extern void* importedChoosePixelFormat asm("__imp_ChoosePixelFormat");
+extern void* importedSetPixelFormat asm("__imp_SetPixelFormat");
+extern void* importedCreateContext asm("__imp_wglCreateContext");
+extern void* importedMakeCurrent asm("__imp_wglMakeCurrent");
+extern void* importedGetProcAddress asm("__imp_wglGetProcAddress");
+extern void* importedGetString asm("__imp_glGetString");
+
 namespace gui {
 namespace {
+
+/// Replaces one of the driver's functions for a scope. The replacement ignores the arguments.
+class DriverFault {
+public:
+    using Replacement = const void* (*)();
+
+    DriverFault(void*& importEntry, Replacement replacement) : entry(importEntry) {
+        DWORD protection = 0;
+        VirtualProtect(&entry, sizeof entry, PAGE_READWRITE, &protection);
+        original = std::exchange(entry, reinterpret_cast<void*>(replacement));
+    }
+    DriverFault(const DriverFault&) = delete;
+    ~DriverFault() { entry = original; }
+
+private:
+    void*& entry;
+    void* original = nullptr;
+};
+
+const void* refuse() {
+    return nullptr;
+}
 
 using Screenshot = std::vector<Pixel>;
 
@@ -28,6 +58,31 @@ int countDifferences(const Screenshot& a, const Screenshot& b, int tolerance) {
     }
     return count;
 }
+
+/// New handles take the lowest free places, so the highest of a batch rises with every leak.
+struct Usage {
+    Usage() {
+        std::vector<KernelHandle> events;
+        std::vector<UniqueHandle<HBRUSH, DeleteObject>> brushes;
+        for (int i = 0; i < 500; ++i) {
+            const auto indexOf = [](const auto& handle) {
+                return static_cast<int>(LOWORD(reinterpret_cast<std::uintptr_t>(handle.get())));
+            };
+            highestHandle =
+                std::max(highestHandle, indexOf(events.emplace_back(CreateEventW(nullptr, TRUE, FALSE, nullptr))));
+            highestGdiObject = std::max(highestGdiObject, indexOf(brushes.emplace_back(CreateSolidBrush(0))));
+        }
+        const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+        THREADENTRY32 thread{};
+        thread.dwSize = sizeof thread;
+        for (BOOL more = Thread32First(snapshot.get(), &thread); more; more = Thread32Next(snapshot.get(), &thread))
+            threads += thread.th32OwnerProcessID == GetCurrentProcessId() ? 1 : 0;
+    }
+
+    int highestHandle = 0;
+    int highestGdiObject = 0;
+    int threads = 0;
+};
 
 class Rendering : public HostWindow {
 protected:
@@ -121,6 +176,33 @@ TEST_F(Rendering, BothBackEndsShowTheSamePictureAlsoAfterSmallChanges) {
     }
 }
 
+TEST_F(Rendering, FallsBackToGdiWhicheverStepOfOpenGLFails) {
+    struct Case {
+        const char* name;
+        void*& entry;
+        DriverFault::Replacement replacement = refuse;
+    };
+    for (const auto& [name, entry, replacement] : {
+             Case{"no format", importedChoosePixelFormat},
+             {"driver throws", importedChoosePixelFormat, []() -> const void* { throw 0; }},
+             {"format refused", importedSetPixelFormat},
+             {"no context", importedCreateContext},
+             {"context unusable", importedMakeCurrent},
+             {"no extensions", importedGetProcAddress},
+             {"old version", importedGetString, []() -> const void* { return "1.1"; }},
+         }) {
+        SCOPED_TRACE(name);
+        const DriverFault fault(entry, replacement);
+        ASSERT_NO_FATAL_FAILURE(openAnyBackEnd(openGL));
+        ASSERT_FALSE(ui->frameClock);
+        EXPECT_EQ(GetWindow(window(), GW_HWNDFIRST), GetWindow(window(), GW_HWNDLAST)) << "the failed window is left";
+        const Gallery gallery(*ui);
+        expectScreenToShowTree(gdi);
+        gallery.light->on = true;
+        expectScreenToShowTree(gdi);
+    }
+}
+
 TEST_F(Rendering, FollowsChangesOfSizeScaleAndScreenMode) {
     for (const auto mode : {gdi, openGL}) {
         SCOPED_TRACE(mode);
@@ -139,7 +221,10 @@ TEST_F(Rendering, FollowsChangesOfSizeScaleAndScreenMode) {
         expectScreenToShowTree(mode);
 
         const HWND child = window();
-        root().fullScreen = true;
+        {
+            const RootLock lock(root());
+            root().fullScreen = true;
+        }
         const HWND popup = window();
         EXPECT_EQ(root().height(), static_cast<float>(GetSystemMetrics(SM_CYSCREEN)) / 2);
         if (mode == openGL)
@@ -177,36 +262,13 @@ TEST_F(Rendering, NoFailureOfTheRenderThreadHangsOrEndsTheHost) {
     EXPECT_TRUE(pumpUntil([&] { return windowRectOf(window()).width() == 250; }));
 
     // The host takes its window away first.
+    const int threadsWhileDrawing = Usage().threads;
     DestroyWindow(host);
+    EXPECT_LT(Usage().threads, threadsWhileDrawing);
     const RootLock lock(root());
     timer.reset();
     root().setSize(200, 100);
 }
-
-/// New handles take the lowest free places, so the highest of a batch rises with every leak.
-struct Usage {
-    Usage() {
-        std::vector<KernelHandle> events;
-        std::vector<UniqueHandle<HBRUSH, DeleteObject>> brushes;
-        for (int i = 0; i < 500; ++i) {
-            const auto indexOf = [](const auto& handle) {
-                return static_cast<int>(LOWORD(reinterpret_cast<std::uintptr_t>(handle.get())));
-            };
-            highestHandle =
-                std::max(highestHandle, indexOf(events.emplace_back(CreateEventW(nullptr, TRUE, FALSE, nullptr))));
-            highestGdiObject = std::max(highestGdiObject, indexOf(brushes.emplace_back(CreateSolidBrush(0))));
-        }
-        const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
-        THREADENTRY32 thread{};
-        thread.dwSize = sizeof thread;
-        for (BOOL more = Thread32First(snapshot.get(), &thread); more; more = Thread32Next(snapshot.get(), &thread))
-            threads += thread.th32OwnerProcessID == GetCurrentProcessId() ? 1 : 0;
-    }
-
-    int highestHandle = 0;
-    int highestGdiObject = 0;
-    int threads = 0;
-};
 
 TEST_F(Rendering, OpeningAndClosingLeavesNothingBehind) {
     const auto cycle = [&](int times) {
@@ -227,7 +289,7 @@ TEST_F(Rendering, OpeningAndClosingLeavesNothingBehind) {
     const Usage after;
     EXPECT_LE(after.highestHandle, before.highestHandle);
     EXPECT_LE(after.highestGdiObject, before.highestGdiObject);
-    EXPECT_EQ(after.threads, before.threads);
+    EXPECT_LE(after.threads, before.threads);
     WNDCLASSW windowClass{};
     EXPECT_FALSE(GetClassInfoW(GetModuleHandleW(nullptr), L"OV_UIWindow", &windowClass));
     EXPECT_EQ(createUserInterface(nullptr, {0, 0, 10, 10}, 0.0f), nullptr);

@@ -1,0 +1,31 @@
+#pragma once
+
+// The editor in a host's window, as both kinds of host open, size and close it.
+
+#include "editor/frame/InterfaceListener.h"
+#include "gui/controls/RootControl.h"
+
+#include <memory>
+
+class NoctaPlugin;
+
+/// Shuts an editor down, so that no frame is drawn into a dying window, and then deletes it.
+struct EditorCloser {
+    void operator()(GenericPluginInterface* editor) const;
+};
+
+using HostedEditor = std::unique_ptr<GenericPluginInterface, EditorCloser>;
+
+/// Opens the product's editor in `parent`, at the model's size. A `scale` of 0 lets the system choose. The model and
+/// the listener must outlive it. Null when it cannot be made; nothing is thrown.
+HostedEditor openEditor(gui::NativeWindow parent, NoctaPlugin& plugin,
+                        GenericPluginInterface::InterfaceListener& listener, float scale);
+
+/// A logical length in window pixels, with halves rounded away from zero.
+int toWindowPixels(int logicalLength, float scale);
+
+/// Gives an open editor the host's content scale, under the root lock.
+void setEditorScale(GenericPluginInterface& editor, float scale);
+
+/// For a host that does not resize its window: resizes the editor's window and those around it. In logical units.
+void resizeParentWindows(gui::UserInterface& window, int width, int height);

@@ -1,0 +1,81 @@
+#include "hosts/vst2/Vst2PluginEditor.h"
+
+#include "core/resources/Paths.h"
+#include "core/settings/DisplayPreferences.h"
+#include "gui/platform/WindowFactory.h"
+#include "hosts/vst2/Vst2PluginAdapter.h"
+#include "product/NoctaPlugin.h"
+
+#include <cmath>
+
+namespace {
+
+bool isScaleForced() {
+    return gui::forcedBackingScale != 0.0f;
+}
+
+} // namespace
+
+bool Vst2PluginEditor::open(gui::NativeWindow parent) {
+    if (editor)
+        return true;
+
+    editor = openEditor(parent, adapter.plugin(), *this, isScaleForced() ? 0.0f : contentScale);
+    if (adapter.host().getVendorString() == makerName && editor)
+        editor->hostVendorHook();
+    return editor != nullptr;
+}
+
+float Vst2PluginEditor::getScale() const {
+    if (editor)
+        return editor->ui().scale();
+    return contentScale == 0.0f || isScaleForced() ? gui::minimumMonitorScale() : contentScale;
+}
+
+vst2::EditorRect& Vst2PluginEditor::getRect() {
+    const float scale = getScale();
+    rect = {.bottom = static_cast<std::int16_t>(toWindowPixels(adapter.plugin().getEditorHeight(), scale)),
+            .right = static_cast<std::int16_t>(toWindowPixels(adapter.plugin().getEditorWidth(), scale))};
+    return rect;
+}
+
+void Vst2PluginEditor::setContentScaleFactor(float scale) {
+    if (isScaleForced() || !std::isfinite(scale) || scale <= 0.0f)
+        return;
+
+    contentScale = gui::DeviceBacking::snapScale(scale);
+    if (editor)
+        setEditorScale(*editor, scale);
+}
+
+void Vst2PluginEditor::beginEdit(int index) {
+    if (!adapter.plugin().isParameterIndex(index))
+        return;
+
+    adapter.parameterMap().forEachEntry(index, [this](int hostIndex) { adapter.host().beginEdit(hostIndex); });
+    // So that recorded automation starts from the present value.
+    performEdit(index, adapter.plugin().getParameter(index).getValue());
+}
+
+void Vst2PluginEditor::performEdit(int index, float value) {
+    adapter.automateHostParameter(index, value);
+}
+
+void Vst2PluginEditor::endEdit(int index) {
+    adapter.parameterMap().forEachEntry(index, [this](int hostIndex) { adapter.host().endEdit(hostIndex); });
+}
+
+int Vst2PluginEditor::requestHost(HostRequest request) {
+    if (request != HostRequest::options)
+        return 0;
+    adapter.host().vendorSpecific();
+    return 1;
+}
+
+bool Vst2PluginEditor::requestResize(int width, int height) {
+    const float scale = getScale();
+    // The host may have closed the editor by the time it answers.
+    if (!adapter.host().sizeWindow(toWindowPixels(width, scale), toWindowPixels(height, scale)) && editor)
+        resizeParentWindows(editor->ui(), width, height);
+    return true;
+}

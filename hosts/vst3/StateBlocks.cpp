@@ -1,0 +1,91 @@
+#include "hosts/vst3/StateBlocks.h"
+
+#include "framework/parameters/ParameterList.h"
+#include "hosts/vst3/ByteBlocks.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::string_view processorTag = "Orve";
+constexpr std::uint32_t versionWithoutBypass = 1;
+constexpr std::uint32_t processorVersion = 2;
+constexpr std::int32_t numTailWords = 1;
+
+constexpr std::string_view controllerTag = "OVed";
+constexpr std::uint32_t controllerVersion = 0;
+
+std::vector<float> readCountedFloats(BinaryDataReader& reader) {
+    const auto count = static_cast<std::uint32_t>(reader.readInt());
+    if (count > reader.bytesLeft() / sizeof(float)) {
+        reader.fail();
+        return {};
+    }
+    std::vector<float> values(count);
+    reader.readFloats(values);
+    return values;
+}
+
+} // namespace
+
+void ProcessorState::applyTo(const ParameterList& parameters) const {
+    std::size_t position = 0;
+    for (AbstractPluginParameter* parameter : parameters) {
+        const bool isStored = position < values.size() && !std::isnan(values[position]);
+        parameter->setValue(isStored ? values[position] : parameter->getDefault(), ChangeFlags::fromHost);
+        ++position;
+    }
+}
+
+std::string writeProcessorState(const ProcessorState& state) {
+    return writeBlock([&](BinaryDataWriter& writer) {
+        writer.writeTag(processorTag, processorVersion);
+        writer.writeString(state.presetName);
+        writer.writeFloat(state.hostBypass);
+        writer.writeInt(static_cast<std::int32_t>(state.values.size()));
+        writer.writeFloats(state.values);
+        writer.writeInt(numTailWords);
+        writer.writeInt(static_cast<std::int32_t>(state.flags));
+    });
+}
+
+std::optional<ProcessorState> readProcessorState(std::string_view bytes) {
+    BlockReader reader(bytes);
+    if (reader.readTag() != processorTag)
+        return std::nullopt;
+    const std::uint32_t version = reader.chunkLength();
+    if (version != versionWithoutBypass && version != processorVersion)
+        return std::nullopt;
+
+    ProcessorState state;
+    state.presetName = reader.readString();
+    if (const float bypass = version == versionWithoutBypass ? 0.0f : reader.readFloat(); bypass > 0.0f)
+        state.hostBypass = std::min(bypass, 1.0f);
+    state.values = readCountedFloats(reader);
+    if (reader.bytesLeft() > 0 && reader.readInt() != 0)
+        state.flags = static_cast<std::uint32_t>(reader.readInt());
+
+    if (!reader.good())
+        return std::nullopt;
+    return state;
+}
+
+std::string writeControllerState(const ControllerState& state) {
+    return writeBlock([&](BinaryDataWriter& writer) {
+        writer.writeTag(controllerTag, controllerVersion);
+        writer.writeFloat(state.contentScale);
+    });
+}
+
+bool readControllerState(std::string_view bytes, ControllerState& state) {
+    if (!bytes.starts_with(controllerTag))
+        return false;
+
+    BlockReader reader(bytes.substr(controllerTag.size()));
+    if (reader.readInt() >= 0) {
+        const float scale = reader.readFloat();
+        state.contentScale = std::isfinite(scale) && scale > 0.0f ? scale : ControllerState::noScale;
+    }
+    return true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// What a VST 3 host stores in its project for each half of the plug-in. All numbers are little-endian.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ParameterList;
+
+/// The component's block, which the controller reads too:
+///
+///     "Orve", version 2, preset name, host bypass (not in version 1), count and values, [count 1, flags]
+struct ProcessorState {
+    /// Without this flag a mono instance runs at 44100 Hz until the host next sets up processing.
+    static constexpr std::uint32_t monoKeepsSampleRate = 1;
+
+    std::string presetName;
+    float hostBypass = 0.0f;   ///< From 0 to 1.
+    std::vector<float> values; ///< In the parameters' own units. There may be more or fewer than parameters.
+    std::uint32_t flags = 0;
+
+    /// Sets every parameter on the host's behalf. Those without a value get their default.
+    void applyTo(const ParameterList& parameters) const;
+
+    bool operator==(const ProcessorState&) const = default;
+};
+
+std::string writeProcessorState(const ProcessorState& state);
+/// Nothing for a foreign, newer or cut block.
+std::optional<ProcessorState> readProcessorState(std::string_view bytes);
+
+/// The controller's block: "OVed", version 0, the editor's content scale.
+struct ControllerState {
+    static constexpr float noScale = 0.0f;
+
+    float contentScale = noScale;
+};
+
+std::string writeControllerState(const ControllerState& state);
+/// False for a foreign block. That, or a negative version, leaves `state` alone.
+[[nodiscard]] bool readControllerState(std::string_view bytes, ControllerState& state);

@@ -1,0 +1,33 @@
+#include "hosts/vst3/ThreadRelay.h"
+
+void ThreadRelay::moveToThisThread() {
+    if (thread == getCurrentThreadId())
+        return;
+    AsyncEventQueue& added = *queues.emplace_back(createAsyncEventQueue());
+    added.received.setPrimaryHandler(this, &ThreadRelay::received);
+    queue = &added;
+    thread = getCurrentThreadId();
+}
+
+void ThreadRelay::close() {
+    thread = 0;
+    queue = nullptr;
+    queues.clear();
+}
+
+bool ThreadRelay::run(int code, std::int64_t data) {
+    AsyncEventQueue* target = queue;
+    if (!target)
+        return false;
+    if (thread == getCurrentThreadId())
+        handler(code, data);
+    else
+        target->post(code, data);
+    return true;
+}
+
+void ThreadRelay::received(void* source) {
+    // The queue may be that of an earlier thread, which then hands the errand on.
+    const auto& event = *static_cast<const AsyncEventQueue*>(source);
+    run(event.code, event.data);
+}
