@@ -1,5 +1,6 @@
 #include "hosts/HostedEditor.h"
 
+#include "core/settings/DisplayPreferences.h"
 #include "editor/nocta/NoctaInterface.h"
 #include "gui/controls/RootLock.h"
 #include "gui/platform/WindowFactory.h"
@@ -23,6 +24,15 @@ HostedEditor openEditor(gui::NativeWindow parent, NoctaPlugin& plugin,
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+bool isScaleForced() {
+    return gui::forcedBackingScale != 0.0f;
+}
+
+float getOpeningScale(float namedScale) {
+    return namedScale == 0.0f || isScaleForced() ? gui::minimumMonitorScale()
+                                                 : gui::DeviceBacking::snapScale(namedScale);
 }
 
 int toWindowPixels(int logicalLength, float scale) {

@@ -21,10 +21,16 @@ using HostedEditor = std::unique_ptr<GenericPluginInterface, EditorCloser>;
 HostedEditor openEditor(gui::NativeWindow parent, NoctaPlugin& plugin,
                         GenericPluginInterface::InterfaceListener& listener, float scale);
 
+/// The user's settings have chosen a scale, which holds over the host's.
+bool isScaleForced();
+
+/// The scale that an editor will open with, given the one that the host or a state has named, or 0.
+float getOpeningScale(float namedScale);
+
 /// A logical length in window pixels, with halves rounded away from zero.
 int toWindowPixels(int logicalLength, float scale);
 
-/// Gives an open editor the host's content scale, under the root lock.
+/// Gives an open editor the host's content scale, under the root lock. The host may close the editor meanwhile.
 void setEditorScale(GenericPluginInterface& editor, float scale);
 
 /// For a host that does not resize its window: resizes the editor's window and those around it. In logical units.

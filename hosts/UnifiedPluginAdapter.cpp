@@ -20,10 +20,6 @@ void UnifiedPluginAdapter::createPlugin(int numChannels) {
     syncParameters(false);
 }
 
-void UnifiedPluginAdapter::disconnect() {
-    plugin_->setAdapter(nullptr);
-}
-
 void UnifiedPluginAdapter::copyControllerMap() {
     const ScopedLock hold(*lock);
     const ControllerMapping& shared = plugin_->getControllerMap();

@@ -38,10 +38,9 @@ protected:
     UnifiedPluginAdapter();
     virtual ~UnifiedPluginAdapter();
 
-    /// Builds and joins the two halves. Call it once, before anything else.
+    /// Builds and joins the two halves. Call it once, before anything else. The subclass's destructor has the model
+    /// `leaveHost`, since other threads may be calling it.
     void createPlugin(int numChannels);
-    /// Stops the model's calls, some of which come from other instances' threads. For the subclass's destructor.
-    void disconnect();
 
     /// Copies every value to the processor, which takes them over together. With `jump` they do not ramp.
     void syncParameters(bool jump);

@@ -258,7 +258,11 @@ void Capacitor::followWithSmoothedRelease(const float* in, const Controls& contr
         const EnvelopeLine& line = rising ? rise : fall;
         const int done = rising || fall.slope <= steepestLineFall ? line.follow(in + i, out + i, numSamples - i, y) : 0;
         i += done;
-        for (const int end = done > 0 ? i : std::min(i + simd::lanes, numSamples); i < end; ++i) {
+        if (done > 0)
+            continue;
+
+        // The line ends within the next group, or the block does.
+        for (const int end = std::min(i + simd::lanes, numSamples); i < end; ++i) {
             const double x = in[i];
             if (x - y > riseThreshold) {
                 y = y * (1.0 - rise.slope) + x * rise.slope;

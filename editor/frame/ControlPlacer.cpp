@@ -40,12 +40,17 @@ T& withWidth(T& control, int width) {
 ControlPlacer::ControlPlacer(GenericPluginInterface& editor, gui::Point offset)
     : frame(&editor), baseParent(&editor.rootControl()), parent_(baseParent), baseOrigin(offset), origin(offset) {}
 
-std::unique_ptr<UpdatedObject::Lock> ControlPlacer::enterGroup(gui::Control* group) {
-    parent_ = group ? group : baseParent;
+UpdatedObject::Lock ControlPlacer::enterGroup(gui::Control& group) {
+    parent_ = &group;
     origin = baseOrigin;
     for (const gui::Control* each = parent_; each && each != baseParent; each = each->parent)
         origin -= each->position();
-    return group ? std::make_unique<UpdatedObject::Lock>(*group) : nullptr;
+    return UpdatedObject::Lock(group);
+}
+
+void ControlPlacer::returnToRoot() {
+    parent_ = baseParent;
+    origin = baseOrigin;
 }
 
 void ControlPlacer::place(gui::Control& control, int x, int y) {

@@ -4,7 +4,7 @@
 #include "gui/widgets/Button.h"
 #include "gui/widgets/Knob.h"
 
-#include <memory>
+#include <utility>
 
 namespace gui {
 class ControlBar;
@@ -20,10 +20,10 @@ class GenericPluginInterface;
 
 /// Makes controls and puts them where the editor's coordinates say, whichever panel they belong to.
 ///
-///     placer.enterGroup(&placer.addPanel(40, 30, 200, 100));
+///     placer.enterGroup(placer.addPanel(40, 30, 200, 100));
 ///     auto& knob = placer.addKnob(60, 40, knobStyle); // at (20, 10) in the panel
 ///     auto& image = placer.add<gui::Image>(120, 40);
-///     placer.enterGroup(nullptr);
+///     placer.returnToRoot();
 ///
 /// The window owns what it makes. The placer is a plain value, and its copies are independent.
 class ControlPlacer {
@@ -33,9 +33,10 @@ public:
 
     gui::Control& parent() const { return *parent_; }
 
-    /// Makes `group` the parent of what follows, or with null the root. Keeping the result holds the group's updates
-    /// back, so that it is laid out once.
-    std::unique_ptr<UpdatedObject::Lock> enterGroup(gui::Control* group);
+    /// Makes `group` the parent of what follows. Keeping the result holds the group's updates back, so that it is laid
+    /// out once.
+    UpdatedObject::Lock enterGroup(gui::Control& group);
+    void returnToRoot();
 
     /// The next control to be placed goes into `container` instead, and takes and follows its width.
     void placeNextIn(gui::Control& container) { pendingContainer = &container; }

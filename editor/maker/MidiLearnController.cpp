@@ -64,7 +64,7 @@ MidiLearnController::MidiLearnController(GenericPluginInterface& editor, gui::Bu
 
 void MidiLearnController::createPanel(gui::Button::Style& closeButtonStyle, const std::string& imageName) {
     ControlPlacer placer(editorFrame);
-    placer.enterGroup(this);
+    placer.enterGroup(*this);
     auto& panel = placer.add<gui::ImageLabel>(0, 0);
     instructionLabel_ = &panel;
     panel.backgroundBitmap().loadResource(imageName);
@@ -77,7 +77,7 @@ void MidiLearnController::createPanel(gui::Button::Style& closeButtonStyle, cons
     panel.setSize(width(), panel.height());
     panel.anchors = gui::anchor::left | gui::anchor::top | gui::anchor::right;
 
-    placer.enterGroup(&panel);
+    placer.enterGroup(panel);
     closeButton_ = &placer.addAnimated<gui::Button>(0, 0, closeButtonStyle);
     closeButton_->labelPart().text = "Close";
     closeButton_->clickedEvent.setPrimaryHandler(this, &MidiLearnController::endLearnMode);
@@ -87,7 +87,7 @@ void MidiLearnController::createPanel(gui::Button::Style& closeButtonStyle, cons
 
 void MidiLearnController::createRemoveButton(gui::Button::Style& style) {
     ControlPlacer placer(editorFrame);
-    placer.enterGroup(this);
+    placer.enterGroup(*this);
     removeButton_ = &placer.addAnimated<RemoveButton>(0, 0, style, *this);
     removeButton_->visible = false;
     removeButton_->clickedEvent.setPrimaryHandler(this, &MidiLearnController::unassign);

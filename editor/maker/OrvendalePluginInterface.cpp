@@ -82,7 +82,7 @@ void OrvendalePluginInterface::styleValueDisplay(ParameterValueDisplay& display)
 }
 
 void OrvendalePluginInterface::finishConstruction() {
-    placer().enterGroup(nullptr);
+    placer().returnToRoot();
     styleValueDisplay(valueDisplay());
 
     helpHintWindow = &placer().add<gui::ImageLabel>(0, helpHintTop);

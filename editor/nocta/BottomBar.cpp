@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int stereo = 2;
 constexpr int backgroundHeight = 25;
 constexpr int alongBottomEdge = gui::anchor::left | gui::anchor::right | gui::anchor::bottom;
 constexpr gui::Color captionColor = NoctaStyles::textColor.faded(160);
@@ -34,7 +33,7 @@ BottomBar::BottomBar(GenericPluginInterface& owner, NoctaPlugin& plugin, const N
     background.anchors = alongBottomEdge;
 
     bar = &placer.addControlBar(width);
-    const auto layoutHold = placer.enterGroup(bar);
+    const auto layoutHold = placer.enterGroup(*bar);
     placer.addSpacer(5);
     midiActivityLight_ = &placer.add<gui::Light>(0, 0, lightStyle);
     addMidiButtons();

@@ -48,13 +48,17 @@ float DisplayPanel::KneeDisplayTransformSource::snapLevel(float levelDb) const {
 }
 
 DisplayPanel::DisplayPanel(GenericPluginInterface& owner, NoctaPlugin& plugin) : Panel(owner, plugin) {
-    placer.enterGroup(&placer.addPanel(displayX, displayY, displayWidth, displayHeight));
+    buildLevelDisplay();
+    buildLevelMeters();
+}
+
+void DisplayPanel::buildLevelDisplay() {
+    placer.enterGroup(placer.addPanel(displayX, displayY, displayWidth, displayHeight));
     buildHistory();
     buildKneeDisplay();
     addImage(displayX, displayY, "LevelDisplayOverlay.png");
 
-    placer.enterGroup(nullptr);
-    buildLevelMeters();
+    placer.returnToRoot();
 }
 
 void DisplayPanel::buildHistory() {

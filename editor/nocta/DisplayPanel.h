@@ -29,6 +29,7 @@ private:
         const DisplayPanel& panel;
     };
 
+    void buildLevelDisplay();
     void buildHistory();
     void buildKneeDisplay();
     void buildLevelMeters();

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int mono = 1;
-constexpr int stereo = 2;
-
 constexpr int panelY = 295;
 constexpr int panelHeight = 131;
 
@@ -54,7 +51,7 @@ std::optional<float> parseFrequency(const NoctaParameters::FilterFreqParameter& 
 
 ExpertPanel::ExpertPanel(GenericPluginInterface& owner, NoctaPlugin& plugin, const NoctaStyles& styles)
     : Panel(owner, plugin) {
-    placer.enterGroup(&placer.addPanel(0, panelY, model.getEditorWidth(), panelHeight));
+    placer.enterGroup(placer.addPanel(0, panelY, model.getEditorWidth(), panelHeight));
     stereoBackground = &addImage(0, panelY, "ExpertBackgroundStereo.png");
     midSideBackground = &addImage(0, panelY, "ExpertBackgroundMidSide.png");
     monoBackground = &addImage(0, panelY, "ExpertBackgroundMono.png");
@@ -155,7 +152,7 @@ void ExpertPanel::buildFilterController() {
         readout.label->setTextColor(readoutColor);
         readout.label->textEnteredEvent.setPrimaryHandler(this, &ExpertPanel::frequencyTextEntered);
         handle.doubleClickEnabled = true;
-        handle.doubleClickedEvent.setPrimaryHandler(&readout, &Readout::beginTyping);
+        handle.doubleClickedEvent.setPrimaryHandler(&readout, &Readout::filterHandleDoubleClicked);
     };
     addReadout(highPass, controller.leftHandle(), filterX, gui::Alignment::left);
     addReadout(lowPass, controller.rightHandle(), lowPassReadoutX, gui::Alignment::right);
@@ -174,13 +171,13 @@ void ExpertPanel::buildAuditionSwitch(const NoctaStyles& styles) {
 
 void ExpertPanel::parametersChanged(int index) {
     if (concerns(index, model.channelMode))
-        updateBackground();
+        updateExpertBackground();
     for (const Readout* readout : {&lowPass, &highPass})
         if (concerns(index, readout->parameter))
-            readout->refresh();
+            readout->updateFrequencyLabel();
 }
 
-void ExpertPanel::updateBackground() {
+void ExpertPanel::updateExpertBackground() {
     const bool isMono = model.getNumChannels() == mono;
     const bool isMidSide = !isMono && model.channelMode.getRawValue() == NoctaParameters::ChannelMode::midSide;
     stereoBackground->visible = !isMono && !isMidSide;
@@ -190,11 +187,11 @@ void ExpertPanel::updateBackground() {
 
 // The frequency readouts
 
-void ExpertPanel::Readout::refresh() const {
+void ExpertPanel::Readout::updateFrequencyLabel() const {
     label->line().text = frequencyText(parameter);
 }
 
-void ExpertPanel::Readout::beginTyping() {
+void ExpertPanel::Readout::filterHandleDoubleClicked() {
     label->beginEditing(0);
 }
 

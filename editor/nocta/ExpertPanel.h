@@ -14,13 +14,13 @@ public:
     ExpertPanel(GenericPluginInterface& owner, NoctaPlugin& plugin, const NoctaStyles& styles);
 
     void parametersChanged(int index);
-    void numChannelsChanged() { updateBackground(); }
+    void numChannelsChanged() { updateExpertBackground(); }
 
 private:
     /// Shows a cut-off frequency, and takes a typed one.
     struct Readout {
-        void beginTyping();
-        void refresh() const;
+        void filterHandleDoubleClicked();
+        void updateFrequencyLabel() const;
 
         NoctaParameters::FilterFreqParameter& parameter;
         gui::Label* label = nullptr;
@@ -36,7 +36,7 @@ private:
     void buildSideChainSwitch();
     void buildFilterController();
     void buildAuditionSwitch(const NoctaStyles& styles);
-    void updateBackground();
+    void updateExpertBackground();
     void frequencyTextEntered(void* sender);
 
     gui::Image* stereoBackground = nullptr;

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int mono = 1;
-constexpr int stereo = 2;
-
 /// From a panel's top left corner to its knob's, on both axes.
 constexpr int knobInset = 12;
 /// How far a panel reaches to the left of its button, and down into the bar.
@@ -53,12 +50,12 @@ LevelPopups::Popup LevelPopups::buildPopup(const char* caption, FloatPluginParam
     // The panel is filled at the window's corner, and moved into place afterwards.
     gui::Image& panel = addImage(0, 0, "BottomKnobBackground.png");
     panel.hitThreshold = panelHitThreshold;
-    placer.enterGroup(&panel);
+    placer.enterGroup(panel);
     gui::Knob& panKnob = addBoundKnob(knobInset, knobInset, styles.outerKnob, pan);
     editor.addNumChannelsDelegate(std::make_unique<NumChannelsControlDelegate>(stereo, panKnob));
     gui::Knob& stereoKnob = addLevelKnob(stereo, knobInset + NoctaStyles::innerKnobOffset, styles.innerKnob);
     gui::Knob& monoKnob = addLevelKnob(mono, knobInset, styles.normalKnob);
-    placer.enterGroup(nullptr);
+    placer.returnToRoot();
 
     button.setPopup(&panel);
     panel.setX(button.position().x - leftOverhang);

@@ -23,11 +23,11 @@ constexpr int unusedKnobOpacity = 128;
 MainPanel::MainPanel(GenericPluginInterface& owner, NoctaPlugin& plugin, const NoctaStyles& styles,
                      const KneeDisplay& kneeDisplay)
     : Panel(owner, plugin) {
-    placer.enterGroup(&placer.addPanel(13, 58, 210, 281));
+    placer.enterGroup(placer.addPanel(13, 58, 210, 281));
     buildDynamicsKnobs(styles, kneeDisplay);
-    placer.enterGroup(&placer.addPanel(455, 47, 165, 215));
+    placer.enterGroup(placer.addPanel(455, 47, 165, 215));
     buildTimingControls(styles);
-    placer.enterGroup(nullptr);
+    placer.returnToRoot();
     buildSwitches(styles);
 }
 

@@ -16,6 +16,10 @@ public:
     Panel& operator=(const Panel&) = delete;
 
 protected:
+    // Channel counts.
+    static constexpr int mono = 1;
+    static constexpr int stereo = 2;
+
     Panel(GenericPluginInterface& owner, NoctaPlugin& plugin) : editor(owner), model(plugin), placer(owner) {}
     ~Panel() = default;
 

@@ -110,9 +110,14 @@ public:
     /// Waits until no other instance is telling the old adapter of a change of the controller map.
     void setAdapter(Adapter* newAdapter);
     Adapter* getAdapter() const { return adapter; }
+    /// For an adapter that is about to go, on any thread: forgets it, closes the event queue for good, and waits for
+    /// an event that the user-interface thread is still delivering.
+    void leaveHost();
 
     /// The thread that made the model, or that last attached a listener. Any thread may ask.
     bool isUserInterfaceThread() const { return uiThread == getCurrentThreadId(); }
+    /// Whether the user-interface thread is known to dispatch messages. Any thread.
+    bool hasEventQueue() const { return eventQueue != nullptr; }
 
     float getSampleRate() const { return sampleRate; }
     /// Refreshes the latency after a change. A rate that is not finite and positive is ignored. Any thread.

@@ -80,6 +80,11 @@ void GenericPlugin::setAdapter(Adapter* newAdapter) {
     adapter = newAdapter;
 }
 
+void GenericPlugin::leaveHost() {
+    setAdapter(nullptr);
+    closeEventQueues();
+}
+
 void GenericPlugin::controllerMapChanged() {
     shared->controllerMapIsUnsaved = true;
     if (Adapter* host = adapter)

@@ -18,12 +18,16 @@ void DeviceBacking::setScale(float systemScale) {
         return;
     scale_ = snapped;
 
+    // A new scale resizes the host's window, and some hosts answer that by closing the editor.
+    const Lifetime::Token self = lifetime.token();
     ++walkDepth;
-    const ScopeExit endWalk([this] {
+    const ScopeExit endWalk([&] {
+        if (!self.alive())
+            return;
         --walkDepth;
         dropVacancies();
     });
-    for (auto index = listeners.size(); index-- > 0;) {
+    for (auto index = listeners.size(); self.alive() && index-- > 0;) {
         if (listeners[index] != nullptr)
             listeners[index]->backingScaleChanged();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/controls/SafePointer.h"
+
 #include <vector>
 
 namespace gui {
@@ -25,7 +27,7 @@ public:
     float scale() const { return scale_; }
 
     /// Snaps `systemScale`. If that changes the scale, tells the listeners, the last added first. They may add and
-    /// remove listeners meanwhile; one added then is not told.
+    /// remove listeners meanwhile; one added then is not told. One of them may destroy the backing.
     void setScale(float systemScale);
 
     void addListener(BackingScaleListener& listener);
@@ -39,6 +41,7 @@ private:
     /// While the list is being walked, a removed listener leaves a null.
     std::vector<BackingScaleListener*> listeners;
     int walkDepth = 0;
+    Lifetime lifetime;
 };
 
 } // namespace gui

@@ -94,8 +94,8 @@ Vst2PluginAdapter::~Vst2PluginAdapter() {
     // An editor that the host left open ends its gestures, for which the effect must still be whole.
     if (editor_)
         editor_->close();
+    plugin().leaveHost();
     descriptor_.object = nullptr;
-    disconnect();
 }
 
 void Vst2PluginAdapter::setUpPins() {

@@ -1,20 +1,10 @@
 #include "hosts/vst2/Vst2PluginEditor.h"
 
 #include "core/resources/Paths.h"
-#include "core/settings/DisplayPreferences.h"
-#include "gui/platform/WindowFactory.h"
 #include "hosts/vst2/Vst2PluginAdapter.h"
 #include "product/NoctaPlugin.h"
 
 #include <cmath>
-
-namespace {
-
-bool isScaleForced() {
-    return gui::forcedBackingScale != 0.0f;
-}
-
-} // namespace
 
 bool Vst2PluginEditor::open(gui::NativeWindow parent) {
     if (editor)
@@ -27,9 +17,7 @@ bool Vst2PluginEditor::open(gui::NativeWindow parent) {
 }
 
 float Vst2PluginEditor::getScale() const {
-    if (editor)
-        return editor->ui().scale();
-    return contentScale == 0.0f || isScaleForced() ? gui::minimumMonitorScale() : contentScale;
+    return editor ? editor->ui().scale() : getOpeningScale(contentScale);
 }
 
 vst2::EditorRect& Vst2PluginEditor::getRect() {

@@ -10,6 +10,7 @@ void ThreadRelay::moveToThisThread() {
 }
 
 void ThreadRelay::close() {
+    runsInPlace = false;
     thread = 0;
     queue = nullptr;
     queues.clear();
@@ -17,9 +18,9 @@ void ThreadRelay::close() {
 
 bool ThreadRelay::run(int code, std::int64_t data) {
     AsyncEventQueue* target = queue;
-    if (!target)
+    if (!target && !runsInPlace)
         return false;
-    if (thread == getCurrentThreadId())
+    if (!target || thread == getCurrentThreadId())
         handler(code, data);
     else
         target->post(code, data);

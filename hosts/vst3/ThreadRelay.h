@@ -17,11 +17,13 @@ public:
 
     /// From now on errands run on the calling thread.
     void moveToThisThread();
-    /// Drops what is still waiting. No other thread may be in `run`.
+    /// While the relay has no thread, errands run on whichever asks for them.
+    void runInPlaceUntilMoved() { runsInPlace = true; }
+    /// Drops what is still waiting, and waits for a posted errand that is running. No other thread may be in `run`.
     void close();
 
     /// At once on the relay's thread. From any other it is posted, without a lock or an allocation. False, and
-    /// nothing will run, while the relay has no thread.
+    /// nothing will run, while the relay has nowhere to run it.
     bool run(int code, std::int64_t data);
 
 private:
@@ -32,4 +34,5 @@ private:
     std::vector<std::unique_ptr<AsyncEventQueue>> queues;
     std::atomic<AsyncEventQueue*> queue{nullptr};
     std::atomic<ThreadId> thread{0};
+    std::atomic<bool> runsInPlace{false};
 };

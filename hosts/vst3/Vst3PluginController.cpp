@@ -104,11 +104,14 @@ void Vst3PluginController::createModel() {
 void Vst3PluginController::releaseModel() {
     for (Vst3PluginEditor* view : std::exchange(editors, {}))
         view->detachFromController();
+
+    // Both wait for the user-interface thread, should the host be calling on another.
     if (plugin)
-        plugin->setAdapter(nullptr);
+        plugin->leaveHost();
+    relay.close();
+
     hostMap.reset();
     plugin.reset();
-    relay.close();
     gestureDepths.clear();
 }
 
@@ -285,6 +288,9 @@ IPlugView* Vst3PluginController::createView(FIDString name) {
 }
 
 void Vst3PluginController::editorAttached(Vst::EditorView* /*view*/) {
+    for (Vst3PluginEditor* view : std::vector(editors))
+        view->closeEditor();
+
     // Whichever thread made the connection, this one is sure to dispatch its messages.
     relay.moveToThisThread();
     exchangeRequested = false;
@@ -292,4 +298,15 @@ void Vst3PluginController::editorAttached(Vst::EditorView* /*view*/) {
 
 void Vst3PluginController::removeEditor(const Vst3PluginEditor& view) {
     std::erase(editors, &view);
+    handEditorBack();
+}
+
+void Vst3PluginController::editorRemoved(Vst::EditorView* /*view*/) {
+    handEditorBack();
+}
+
+void Vst3PluginController::handEditorBack() {
+    const auto waiting = std::ranges::find_if(editors, &Vst3PluginEditor::isAttached);
+    if (waiting != editors.end() && std::ranges::none_of(editors, &Vst3PluginEditor::getEditor))
+        (*waiting)->reopenEditor();
 }

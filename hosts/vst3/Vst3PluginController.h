@@ -82,12 +82,15 @@ public:
     // The component
 
     tresult PLUGIN_API connect(Vst::IConnectionPoint* peer) override;
+    tresult PLUGIN_API disconnect(Vst::IConnectionPoint* peer) override;
     tresult PLUGIN_API notify(Vst::IMessage* message) override;
 
-    // The editor's views. They are detached before the model goes.
+    // The editor's views. They are detached before the model goes. A model has one editor, whose lock guards its
+    // display data, so the view attached last takes the editor over, and hands it back when it is removed.
 
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
     void editorAttached(Vst::EditorView* view) override;
+    void editorRemoved(Vst::EditorView* view) override;
     void removeEditor(const Vst3PluginEditor& view);
 
     NoctaPlugin& getPlugin() const { return *plugin; }
@@ -112,6 +115,7 @@ private:
     void createModel();
     void releaseModel();
     void setupParameters();
+    void handEditorBack();
     bool isHostId(Vst::ParamID id) const;
     std::string formatValue(Vst::ParamID id, Vst::ParamValue value) const;
     std::string_view getUnitName(int index) const;

@@ -3,8 +3,11 @@
 #include "hosts/vst3/Vst3PluginController.h"
 
 #include "core/math/Rounding.h"
+#include "core/platform/Desktop.h"
+#include "framework/midi/ControllerMapping.h"
 #include "framework/model/PresetInfo.h"
 #include "hosts/HostParameterMap.h"
+#include "hosts/SampleRates.h"
 #include "hosts/vst3/HiddenParameters.h"
 #include "hosts/vst3/Messages.h"
 #include "product/NoctaPlugin.h"
@@ -66,7 +69,11 @@ tresult Vst3PluginController::connect(IConnectionPoint* peer) {
     return guarded([&] {
         const tresult result = EditController::connect(peer);
         if (result == kResultOk) {
-            relay.moveToThisThread();
+            // Hosts also connect on worker threads, where a posted errand would wait for ever.
+            if ((plugin->isUserInterfaceThread() && plugin->hasEventQueue()) || threadHasVisibleWindow())
+                relay.moveToThisThread();
+            else
+                relay.runInPlaceUntilMoved();
             sendDefaultParameterState();
             sendPresetName();
             sendControllerMapping();
@@ -74,6 +81,12 @@ tresult Vst3PluginController::connect(IConnectionPoint* peer) {
         }
         return result;
     });
+}
+
+tresult Vst3PluginController::disconnect(IConnectionPoint* peer) {
+    // Another instance holds this while it sends a change of the map through this one's connection.
+    const ScopedLock hold(plugin ? &plugin->getControllerMap().getLock() : nullptr);
+    return EditController::disconnect(peer);
 }
 
 void Vst3PluginController::controllerMapChanged() {
@@ -151,7 +164,7 @@ tresult Vst3PluginController::notify(Vst::IMessage* message) {
 void Vst3PluginController::takeProcessState(Vst::IMessage& message) {
     const std::string_view id = getMessageId(message);
     const std::optional<std::int64_t> number = getMessageInt(message);
-    if (id == messageId::sampleRate && number)
+    if (id == messageId::sampleRate && number && isUsableSampleRate(static_cast<double>(*number)))
         plugin->setSampleRate(static_cast<float>(*number));
     else if (id == messageId::numChannels && number)
         plugin->setChannelCount(truncateToInt(static_cast<double>(*number)));

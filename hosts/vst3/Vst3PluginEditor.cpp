@@ -1,9 +1,7 @@
 #include "hosts/vst3/Vst3PluginEditor.h"
 
 #include "core/math/Rounding.h"
-#include "core/settings/DisplayPreferences.h"
 #include "gui/controls/RootLock.h"
-#include "gui/platform/WindowFactory.h"
 #include "hosts/HostParameterMap.h"
 #include "hosts/vst3/Vst3PluginController.h"
 #include "product/NoctaPlugin.h"
@@ -13,10 +11,6 @@
 using namespace Steinberg;
 
 namespace {
-
-bool isScaleForced() {
-    return gui::forcedBackingScale != 0.0f;
-}
 
 bool haveSameSize(const ViewRect& a, const ViewRect& b) {
     return a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight();
@@ -58,12 +52,13 @@ tresult Vst3PluginEditor::queryInterface(const TUID interfaceId, void** object) 
 tresult Vst3PluginEditor::attached(void* parent, FIDString type) {
     if (const tresult supported = isPlatformTypeSupported(type); supported != kResultOk)
         return supported;
-    if (!parent || editor)
+    if (!parent || isAttached())
         return kResultFalse;
 
+    updateSize();
     guarded([&] { return EditorView::attached(parent, type); });
     if (!editor)
-        systemWindow = nullptr;
+        removed();
     return toResult(editor != nullptr);
 }
 
@@ -74,9 +69,20 @@ void Vst3PluginEditor::createEditor() {
     updateSize();
 }
 
-void Vst3PluginEditor::removedFromParent() {
-    editor.reset();
+void Vst3PluginEditor::closeEditor() {
     requestedSize.reset();
+    editor.reset();
+}
+
+void Vst3PluginEditor::reopenEditor() {
+    NoctaPlugin& plugin = pluginController->getPlugin();
+    editor = openEditor(systemWindow, plugin, *this, getContentScale());
+    if (editor && !haveSameSize(getRect(), getWantedSize()))
+        requestResize(plugin.getEditorWidth(), plugin.getEditorHeight());
+}
+
+void Vst3PluginEditor::removedFromParent() {
+    closeEditor();
     EditorView::removedFromParent();
 }
 
@@ -88,12 +94,7 @@ tresult Vst3PluginEditor::setFrame(IPlugFrame* newFrame) {
 // Size and scale
 
 float Vst3PluginEditor::getContentScale() const {
-    if (editor)
-        return editor->ui().scale();
-    if (const float stored = pluginController->getContentScale();
-        stored != ControllerState::noScale && !isScaleForced())
-        return gui::DeviceBacking::snapScale(stored);
-    return gui::minimumMonitorScale();
+    return editor ? editor->ui().scale() : getOpeningScale(pluginController->getContentScale());
 }
 
 ViewRect Vst3PluginEditor::getWantedSize() const {
@@ -111,7 +112,7 @@ void Vst3PluginEditor::updateSize() {
 }
 
 tresult Vst3PluginEditor::getSize(ViewRect* size) {
-    if (!editor)
+    if (!isAttached())
         updateSize();
     return EditorView::getSize(size);
 }
@@ -161,6 +162,7 @@ tresult Vst3PluginEditor::setContentScaleFactor(float factor) {
         return kResultOk;
 
     return guarded([&] {
+        const IPtr<IPlugView> keepAlive(this);
         const float scale = gui::DeviceBacking::snapScale(factor);
         pluginController->setContentScale(scale);
         // An open editor answers by asking for its new size.

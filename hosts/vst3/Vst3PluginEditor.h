@@ -26,6 +26,10 @@ public:
     /// Closes the editor, whose model is about to go.
     void detachFromController();
 
+    /// For the controller, which shows the editor in one attached view at a time.
+    void closeEditor();
+    void reopenEditor();
+
     /// Null while closed.
     GenericPluginInterface* getEditor() const { return editor.get(); }
 
@@ -38,7 +42,7 @@ public:
     void removedFromParent() override;
     tresult PLUGIN_API setFrame(Steinberg::IPlugFrame* newFrame) override;
 
-    /// While closed, the size that the editor would open with.
+    /// Until attached, the size that the editor would open with.
     tresult PLUGIN_API getSize(Steinberg::ViewRect* size) override;
     tresult PLUGIN_API onSize(Steinberg::ViewRect* size) override;
     tresult PLUGIN_API canResize() override;

@@ -3,7 +3,6 @@
 #include "hosts/vst3/Vst3PluginProcessor.h"
 
 #include "core/math/Rounding.h"
-#include "core/object/ScopeExit.h"
 #include "hosts/HostParameterMap.h"
 #include "hosts/SampleRates.h"
 #include "hosts/vst3/ClassIds.h"
@@ -26,12 +25,6 @@ std::optional<int> channelCountFor(Vst::SpeakerArrangement arrangement, const Ge
     if (arrangement == Vst::SpeakerArr::kMono && features.monoSupported)
         return mono;
     return std::nullopt;
-}
-
-/// Makes the audio thread take all the changes of a scope at once.
-[[nodiscard]] auto bracketChanges(GenericPluginProcessor& processor) {
-    processor.beginParameterChange();
-    return ScopeExit([&processor] { processor.endParameterChange(); });
 }
 
 } // namespace
@@ -216,7 +209,7 @@ void Vst3PluginProcessor::applyState(const ProcessorState& state) {
     stateFlags = state.flags;
     stateSet = true;
     {
-        const auto bracket = bracketChanges(*processor);
+        const ParameterChangeBracket together(*processor);
         state.applyTo(processor->getParameters());
     }
     hostMap->collectChanges();
@@ -285,7 +278,7 @@ bool Vst3PluginProcessor::takeSetting(Vst::IMessage& message) {
 
 bool Vst3PluginProcessor::takeDefaultParameterState(std::string_view bytes) {
     skipPresetName = stateSet;
-    const auto bracket = bracketChanges(*processor);
+    const ParameterChangeBracket together(*processor);
     if (stateSet || !readDefaultParameterState(bytes, processor->getParameters()))
         return false;
     hostMap->collectChanges();

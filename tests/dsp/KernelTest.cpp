@@ -250,4 +250,24 @@ TEST(EnvelopeKernel, CoversNineTenthsOfAStepInItsTimeAndRecoversFromNaN) {
     EXPECT_TRUE(std::isfinite(state));
 }
 
+TEST(ConstantEnvelopeKernel, EqualsOneStepAtATimeWhicheverSideIsFaster) {
+    constexpr int count = 101;
+    std::vector<float> in(count);
+    for (int i = 0; i < count; ++i)
+        in[i] = std::sin(static_cast<float>(i * i));
+
+    for (const auto& [attack, release] : {std::pair{0.6, 0.01}, {0.01, 0.6}, {1.0, 0.2}, {0.2, 1.0}}) {
+        SCOPED_TRACE(testing::Message() << attack << " up, " << release << " down");
+        std::vector<float> out(count);
+        double state = 0.25;
+        double expected = state;
+        constantEnvelopeKernel(in.data(), attack, release, out.data(), state, count);
+        for (int i = 0; i < count; ++i) {
+            expected += (in[i] - expected) * (in[i] > expected ? attack : release);
+            ASSERT_NEAR(out[i], expected, 1e-7) << i;
+        }
+        EXPECT_NEAR(state, expected, 1e-12);
+    }
+}
+
 } // namespace

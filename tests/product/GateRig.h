@@ -42,9 +42,9 @@ struct GateRig {
     Signal steady(double db, double seconds) const { return Signal(frames(seconds), amplitude(db)); }
 
     Signal sine(double hz, double db, double seconds) const {
-        Signal signal(frames(seconds));
+        Signal signal = steady(db, seconds);
         for (std::size_t i = 0; i < signal.size(); ++i)
-            signal[i] = amplitude(db) * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / rate));
+            signal[i] *= static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / rate));
         return signal;
     }
 

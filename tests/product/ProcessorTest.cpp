@@ -48,7 +48,7 @@ TEST(Styles, SettleAtTheirGains) {
         SCOPED_TRACE(testing::Message() << style << " at " << inputDb << " dB");
         GateRig rig;
         setByText(rig.gate.style, style);
-        EXPECT_NEAR(rig.finalPeakDb(rig.render(rig.steady(inputDb, 4))) - inputDb, gainDb, 0.1);
+        EXPECT_NEAR(rig.finalPeakDb(rig.render(rig.steady(inputDb, 0.5))) - inputDb, gainDb, 0.1);
         EXPECT_NEAR(rig.gate.getGainReductionDb(), std::max(-gainDb, 0.0f), 0.1);
     }
 }
@@ -91,6 +91,18 @@ TEST(Styles, KeepTheControlsAndNothingOfTheStyleBefore) {
         setByText(fresh.gate.style, style);
         setByText(used.gate.style, style);
         EXPECT_EQ(fresh.render(input), used.render(input));
+    }
+}
+
+TEST(Styles, StartClosedWhileOnlyTheRightChannelIsHeard) {
+    GateRig rig;
+    setByText(rig.gate.expertMode, "On");
+    setByText(rig.gate.wetPan, "1");
+    const Signal hiss = rig.steady(-70, 0.03);
+    for (const char* style : {"Classic", "Vocal", "Guitar", "Clean"}) {
+        setByText(rig.gate.style, style);
+        const Signal right = rig.render({hiss, hiss})[1];
+        EXPECT_NEAR(decibels(std::ranges::max(right)) + 70, -30, 0.5) << style;
     }
 }
 
@@ -164,7 +176,7 @@ TEST(SideChain, ActsInExpertModeOnly) {
             setByText(rig.gate.expertMode, expertMode);
             setByText(rig.gate.highPassFrequency, highPass);
             setByText(rig.gate.auditionSideChain, audition);
-            EXPECT_NEAR(rig.finalPeakDb(rig.render(rig.sine(1000, -40, 2), rig.sine(100, -6, 2))), outputDb, 0.1);
+            EXPECT_NEAR(rig.finalPeakDb(rig.render(rig.sine(1000, -40, 0.2), rig.sine(100, -6, 0.2))), outputDb, 0.1);
         }
     }
 }
@@ -172,7 +184,7 @@ TEST(SideChain, ActsInExpertModeOnly) {
 TEST(SideChain, AHiddenAuditionSwitchLeavesTheThresholdAlone) {
     GateRig rig{48000, 1};
     setByText(rig.gate.auditionSideChain, "On");
-    EXPECT_NEAR(rig.finalPeakDb(rig.render(rig.steady(-16, 1))), -16, 0.01);
+    EXPECT_NEAR(rig.finalPeakDb(rig.render(rig.steady(-16, 0.2))), -16, 0.01);
 }
 
 TEST(Stereo, ChannelsAreLinkedUntilTheMixPartsThem) {
@@ -180,7 +192,7 @@ TEST(Stereo, ChannelsAreLinkedUntilTheMixPartsThem) {
         GateRig rig;
         setByText(rig.gate.expertMode, "On");
         setByText(rig.gate.rightSideChainMix, parted ? "1" : "0");
-        const auto [left, right] = rig.render({rig.steady(-6, 0.5), rig.steady(-50, 0.5)});
+        const auto [left, right] = rig.render({rig.steady(-6, 0.1), rig.steady(-50, 0.1)});
         EXPECT_NEAR(rig.finalPeakDb(left), -6, 0.01);
         EXPECT_NEAR(rig.finalPeakDb(right), parted ? -80 : -50, 0.1);
     }
@@ -191,7 +203,7 @@ TEST(Stereo, MidSideGatesTheSidesOnTheirOwn) {
     setByText(rig.gate.expertMode, "On");
     setByText(rig.gate.channelMode, "Mid/Side");
     setByText(rig.gate.rightSideChainMix, "1");
-    const auto [left, right] = rig.render({Signal(24000, 0.49f), Signal(24000, 0.51f)});
+    const auto [left, right] = rig.render({Signal(4800, 0.49f), Signal(4800, 0.51f)});
     EXPECT_NEAR((right.back() + left.back()) / 2, 0.5, 1e-4);
     EXPECT_NEAR(decibels((right.back() - left.back()) / 2), -40 - 30, 0.1);
     EXPECT_EQ(rig.gate.rightSideChainLevel.getName(), "Side level");
@@ -202,7 +214,7 @@ TEST(Stereo, LevelsAndPansScaleTheChannels) {
     setByText(rig.gate.inputLevel, "+20 dB");
     setByText(rig.gate.outputLevel, "-6 dB");
     setByText(rig.gate.outputPan, "0.5");
-    const auto [left, right] = rig.render({rig.steady(-30, 0.5), rig.steady(-30, 0.5)});
+    const auto [left, right] = rig.render({rig.steady(-30, 0.1), rig.steady(-30, 0.1)});
     EXPECT_NEAR(rig.finalPeakDb(right), -16, 0.01);
     EXPECT_NEAR(rig.finalPeakDb(left), -22.02, 0.01);
 }
@@ -244,7 +256,7 @@ TEST(Processing, RecoversFromNaNAndInfinity) {
             setByText(rig->gate.highPassFrequency, "50 Hz");
         }
         poisoned.render(Signal{0.1f, NAN, 0.1f, INFINITY, -INFINITY, 0.1f});
-        const Signal tone = clean.sine(1000, -10, 1.5);
+        const Signal tone = clean.sine(1000, -10, 0.3);
         EXPECT_NEAR(poisoned.finalPeakDb(poisoned.render(tone)), clean.finalPeakDb(clean.render(tone)), 1);
     }
 }

@@ -1,5 +1,6 @@
 #include "editor/frame/presets/ComponentPresetHandler.h"
 #include "framework/midi/ControllerMapping.h"
+#include "framework/model/Adapter.h"
 #include "framework/model/ComponentGroup.h"
 #include "framework/model/UndoHistory.h"
 #include "tests/editor/frame/EditorRig.h"
@@ -12,6 +13,27 @@ namespace {
 using enum TopBarControl;
 using standIn::findItem;
 using standIn::titlesOf;
+
+/// A host that reacts when it hears of new values.
+class ReactingAdapter final : public GenericPlugin::Adapter {
+public:
+    ReactingAdapter(GenericPlugin& model, std::function<void()> reaction)
+        : model(model), reaction(std::move(reaction)) {
+        model.setAdapter(this);
+    }
+    ~ReactingAdapter() { model.setAdapter(nullptr); }
+
+private:
+    void parameterChanged(int /*index*/, bool /*presetLoaded*/) override { reaction(); }
+    void controllerMapChanged() override {}
+    void latencyChanged() override {}
+    void sendMidiMessage(const MidiEvent& /*message*/) override {}
+    void presetNameChanged() override {}
+    void exchangeRealTimeData() override {}
+
+    GenericPlugin& model;
+    std::function<void()> reaction;
+};
 
 class TopBarCommands : public GateEditorRig {
 protected:
@@ -280,6 +302,14 @@ TEST_F(Presets, CommandStopsWhenTheHostClosesTheEditorUnderItsDialog) {
     EXPECT_FALSE(editor);
 }
 
+TEST_F(Presets, LoadFinishesWhenTheHostClosesTheEditorForIt) {
+    turn(editor->addKnob(plugin.knee), 1000);
+    const ReactingAdapter adapter(plugin, [&] { close(); });
+    choose(presets, {"Drums", "Kick"});
+    EXPECT_FALSE(editor);
+    EXPECT_EQ(plugin.getPresetInfo().getName(), "Kick");
+}
+
 /// Has the presets A and B in its main tree, and C in an additional folder.
 class LibraryPlugin final : public GenericPlugin {
 public:
@@ -347,6 +377,11 @@ TEST_F(ComponentPresets, OneItemsPresetLoadsIntoAnother) {
     EXPECT_EQ(plugin.delay.getRawValue(), 7);
     EXPECT_EQ(plugin.getUndoHistory().getUndoCount(), 1);
     EXPECT_EQ(window->shown.messages.size(), 1U);
+
+    set(plugin.delay, 2.0f);
+    const ReactingAdapter adapter(plugin, [&] { close(); });
+    chooseFor(1, {"Seven"});
+    EXPECT_FALSE(editor);
 }
 
 } // namespace

@@ -103,9 +103,9 @@ public:
         registerValueControl(*popupButton);
 
         gui::Control& panel = placer().addPanel(400, 180, 80, 80);
-        placer().enterGroup(&panel);
+        placer().enterGroup(panel);
         popupButton->setHotArea(0, &addKnob(parameter, 405, 185));
-        placer().enterGroup(nullptr);
+        placer().returnToRoot();
         popupButton->setPopup(&panel);
         return *popupButton;
     }

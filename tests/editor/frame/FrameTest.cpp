@@ -263,8 +263,8 @@ TEST_F(Placer, KeepsEditorCoordinatesInsideGroups) {
     EXPECT_EQ(shifted.addButton(10, 20, 40, editor->barStyle).position(), (gui::Point{110.0f, 70.0f}));
 
     ControlPlacer& placer = editor->placer();
-    placer.enterGroup(&placer.addPanel(40, 30, 200, 100));
-    placer.enterGroup(&placer.add<gui::Control>(50, 35));
+    placer.enterGroup(placer.addPanel(40, 30, 200, 100));
+    placer.enterGroup(placer.add<gui::Control>(50, 35));
     const auto& inner = placer.add<gui::Control>(60, 40);
     EXPECT_EQ(inner.position(), (gui::Point{10.0f, 5.0f}));
     EXPECT_EQ(inner.positionInRoot(), (gui::Point{60.0f, 40.0f}));
@@ -282,18 +282,22 @@ TEST_F(Placer, PendingContainerTakesOneControl) {
 
 TEST_F(Placer, BarIsLaidOutOnceWithEachLabelBeforeItsControl) {
     ControlPlacer& placer = editor->placer();
-    auto hold = placer.enterGroup(&placer.addControlBar(300));
-    placer.addSpacer(5);
-    gui::Button& button = placer.addButton(0, 0, 40, editor->barStyle);
-    const gui::Label& label = placer.addLabelFor(-74, button);
-    placer.addFlexibleSpace();
-    const gui::Button& last = placer.addButton(0, 0, 30, editor->barStyle);
-    hold.reset();
+    gui::Button* button = nullptr;
+    const gui::Label* label = nullptr;
+    const gui::Button* last = nullptr;
+    {
+        const auto hold = placer.enterGroup(placer.addControlBar(300));
+        placer.addSpacer(5);
+        button = &placer.addButton(0, 0, 40, editor->barStyle);
+        label = &placer.addLabelFor(-74, *button);
+        placer.addFlexibleSpace();
+        last = &placer.addButton(0, 0, 30, editor->barStyle);
+    }
 
-    EXPECT_EQ(label.position().x, 5.0f);
-    EXPECT_EQ(button.position().x, 79.0f);
-    EXPECT_EQ(last.position().x, 270.0f);
-    EXPECT_TRUE(placer.addLabelFor(200, button).autoSize);
+    EXPECT_EQ(label->position().x, 5.0f);
+    EXPECT_EQ(button->position().x, 79.0f);
+    EXPECT_EQ(last->position().x, 270.0f);
+    EXPECT_TRUE(placer.addLabelFor(200, *button).autoSize);
 }
 
 } // namespace

@@ -98,9 +98,9 @@ TEST_F(Binding, ChannelCountHandsTheParameterOverEvenDuringADrag) {
 }
 
 TEST_F(Binding, HostFindsTheParameterUnderAPoint) {
-    editor->placer().enterGroup(&editor->placer().addPanel(150, 80, 200, 100));
+    editor->placer().enterGroup(editor->placer().addPanel(150, 80, 200, 100));
     const gui::Point point = Window::centerOf(editor->addKnob(plugin.knee));
-    editor->placer().enterGroup(nullptr);
+    editor->placer().returnToRoot();
     EXPECT_EQ(editor->findParameterAt(point), plugin.knee.getIndex());
     EXPECT_EQ(editor->findParameterAt({155.0f, 85.0f}), GenericPluginInterface::noParameter);
 

@@ -84,6 +84,19 @@ TEST_F(FilterController, APointerThatRanPastTheEndPushesNothingOnItsWayBack) {
     EXPECT_EQ(lowPass.getValue(), 0.75f);
 }
 
+TEST_F(FilterController, HandlesStayInOrderWhenShiftJoinsAPushBeyondTheEnd) {
+    using namespace gui::modifier;
+    const gui::Point beyondEnd = left() + gui::Point{track, 0};
+    const gui::Point back = beyondEnd - gui::Point{track / 8, 0};
+    window->press(left());
+    window->move(beyondEnd, leftButton);
+    window->move(back, leftButton | shift);
+    window->release(back);
+    EXPECT_NEAR(lowPass.getValue(), 0.875f, 1e-4f);
+    EXPECT_EQ(highPass.getValue(), lowPass.getValue());
+    expectWholeEdits();
+}
+
 TEST_F(FilterController, ClosingTheEditorEndsADragOfTheBand) {
     window->press(band());
     window->move(band() + gui::Point{20, 0}, gui::modifier::leftButton);

@@ -79,6 +79,15 @@ TEST_F(NoctaEditor, TheHostMayCloseItInsideTheResize) {
     EXPECT_FALSE(editor);
 }
 
+TEST_F(NoctaEditor, TheHostMayCloseItWhenANewChannelCountEndsADrag) {
+    window->press(inputButton);
+    window->move(inputButton - gui::Point{0, 10.0f}, gui::modifier::leftButton);
+    host.afterCall = [&] { editor.reset(); };
+    setChannelCount(1);
+    EXPECT_FALSE(editor);
+    EXPECT_EQ(host.take().back(), "end Input Level");
+}
+
 TEST_F(NoctaEditor, ALevelButtonShowsAndDragsItsLevel) {
     for (const auto& [typed, shown] : {std::pair{"3.4", "In: +3 dB"}, {"-200", "In: -INF dB"}, {"0", "In: 0 dB"}}) {
         set(plugin.inputLevel, typed);

@@ -90,6 +90,10 @@ TEST(Vst2Editor, TheHostMayCloseItWhileResizing) {
     host.duringCall = [&](const ScriptedHost::Call&) { host.ask(Op::editClose); };
     EXPECT_TRUE(listener.requestResize(620, 450));
     EXPECT_EQ(host.model().getListener(), nullptr);
+
+    openEditor(host);
+    setScale(host, 2.0f);
+    EXPECT_EQ(host.model().getListener(), nullptr);
 }
 
 } // namespace

@@ -170,6 +170,15 @@ TEST(Vst3Controller, WhatOtherThreadsAskForIsSentOnItsOwn) {
     EXPECT_EQ(rig.processorValue(hostId::style), ducking);
 }
 
+TEST(Vst3Controller, AConnectionMadeOnAWorkerThreadStillCarriesTheLatency) {
+    Vst3Rig rig;
+    standIn::machine().threadsShowWindows = false;
+    std::thread([&] { rig.connect(); }).join();
+
+    rig.controller->setParamNormalized(hostId::oversampling, 1.0);
+    EXPECT_EQ(rig.handler.restarts, std::vector<int32>{Vst::kLatencyChanged});
+}
+
 TEST(Vst3View, OpensWithTheSizeThatItReportedClosed) {
     struct Case {
         float forced;
@@ -217,6 +226,23 @@ TEST(Vst3View, TheHostFollowsTheLayoutAndTheScale) {
     EXPECT_EQ(view->findParameter(static_cast<int32>(knob.x * 1.5f), static_cast<int32>(knob.y * 1.5f), id), kResultOk);
     EXPECT_EQ(id, hostId::range);
     EXPECT_EQ(view->findParameter(-5, -5, id), kResultFalse);
+}
+
+TEST(Vst3View, ALaterViewTakesTheEditorOverAndHandsItBack) {
+    Frame frame;
+    Vst3Rig rig;
+    const auto first = createView(rig);
+    const auto second = createView(rig);
+    first->setFrame(&frame);
+    ASSERT_EQ(attach(*first), kResultOk);
+    ASSERT_EQ(attach(*second), kResultOk);
+    EXPECT_EQ(first->getEditor(), nullptr);
+
+    rig.controller->setParamNormalized(hostId::expertMode, 1.0);
+    second->removed();
+    ASSERT_NE(first->getEditor(), nullptr);
+    EXPECT_EQ(rig.model().getListener(), first->getEditor());
+    EXPECT_EQ(frame.resizes, (std::vector<Size>{{620, 450}}));
 }
 
 TEST(Vst3View, NoEditorOutlivesItsModel) {

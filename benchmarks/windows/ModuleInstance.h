@@ -1,0 +1,30 @@
+#pragma once
+
+#include "hosts/vst2/Vst2Interface.h"
+
+#include <span>
+
+#include <windows.h>
+
+/// One stereo instance of the built module, made and started through VST 2 as a host would.
+class ModuleInstance {
+public:
+    /// Throws if the module refuses.
+    explicit ModuleInstance(vst2::EntryPoint entryPoint);
+    ModuleInstance(const ModuleInstance&) = delete;
+    ModuleInstance& operator=(const ModuleInstance&) = delete;
+    ~ModuleInstance();
+
+    void process(std::span<const float* const, 2> inputs, std::span<float* const, 2> outputs, int numFrames);
+
+    /// Returns once the editor has been drawn.
+    void openEditor(HWND parent);
+    void closeEditor();
+    /// Gives the editor its idle call, and delivers the thread's messages.
+    void idle();
+
+private:
+    void dispatch(vst2::EffectOpcode opcode, std::intptr_t value = 0, void* pointer = nullptr, float option = 0.0f);
+
+    vst2::AEffect* effect;
+};
