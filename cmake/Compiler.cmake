@@ -35,5 +35,7 @@ set(NOCTA_SANITIZERS "" CACHE STRING "What to pass to -fsanitize=")
 if(NOCTA_SANITIZERS)
     add_compile_options(-fsanitize=${NOCTA_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${NOCTA_SANITIZERS})
+    # Every test is a process of its own, and would begin by relocating half a million of the sanitizers' pointers.
+    string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
     add_compile_definitions(NOCTA_SANITIZED _GLIBCXX_ASSERTIONS)
 endif()

@@ -11,11 +11,11 @@
 
 /// The graph of one audio channel.
 ///
-///     input -- [M/S] -+- input gain -+-------------- up -- engine -- down -- wet -+- output gain -- [L/R] --
-///     [audition]
-///                     |              |                       |                    |
-///     side chain -- [M/S] ------ [in/ext] -- [filters] -- up -'                    |
-///                     '---------------------------------------- delay ----- dry --'
+///                    .- delay --------------------------------------------- dry -.
+///     input - [M/S] -+- input gain -+----------------- up - engine - down - wet -+- output gain - [L/R] - [audition]
+///                                   |                         |                                               |
+///     side chain - [M/S] ------- [in/ext] - [filters] -+- up -'                                               |
+///                                                      '------------------------------------------------------'
 ///
 /// Each bracket is a router. All paths exist from the start, and those that are not selected are not computed.
 class NoctaProcessor::NoctaChannel final : public GenericPluginProcessor::Channel, private LevelSource {

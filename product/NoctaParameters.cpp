@@ -4,6 +4,7 @@
 #include "dsp/smoothing/FloatParameterBus.h"
 #include "dsp/sr/ConverterStyle.h"
 #include "dynamics/GateLayout.h"
+#include "dynamics/modules/Detector.h"
 #include "dynamics/parameters/ValueCurves.h"
 #include "framework/parameters/ParameterUnits.h"
 
@@ -11,15 +12,11 @@
 
 namespace {
 
-constexpr float maxRatio = 100.0f;
-constexpr float maxKneeDb = 30.0f;
-constexpr float maxHoldMs = 250.0f;
+constexpr float maxRatio = Detector::maxRatio;
+constexpr float maxKneeDb = Detector::maxKneeDb;
+constexpr float maxHoldMs = gateLayout.maxHoldMs;
 constexpr float maxLookaheadMs = gateLayout.maxLookAheadMs;
 constexpr float maxSideChainLevelDb = 36.0f;
-
-// The spans of the engine parameters that the controls drive.
-constexpr float engineTimeSpanSeconds = 10.0f;
-constexpr float engineLookaheadSpanMs = 50.0f;
 constexpr float shortestReleaseSeconds = 0.005f;
 
 /// A knob from 0 to 1 whose inner value runs along a curve from 0 to `innerMaximum`.
@@ -79,11 +76,11 @@ float NoctaParameters::toEngineLimit(float rangeDb) {
 }
 
 float NoctaParameters::toEngineAttack(float seconds) {
-    return powerOfFourCurveInverse(seconds / engineTimeSpanSeconds);
+    return powerOfFourCurveInverse(seconds / longestEnvelopeSeconds);
 }
 
 float NoctaParameters::toEngineRelease(float seconds) {
-    return releaseTimeCurveInverse(std::max(seconds, shortestReleaseSeconds) / engineTimeSpanSeconds);
+    return releaseTimeCurveInverse(std::max(seconds, shortestReleaseSeconds) / longestEnvelopeSeconds);
 }
 
 float NoctaParameters::toEngineHold(float ms) {
@@ -95,7 +92,7 @@ float NoctaParameters::toEngineKnee(float db) {
 }
 
 float NoctaParameters::toEngineLookahead(float ms) {
-    return curveToNormalized(ms / engineLookaheadSpanMs);
+    return curveToNormalized(ms / longestShortTimeMs);
 }
 
 NoctaParameters::FilterFreqParameter::FilterFreqParameter(GenericParameterOwner& parameterOwner,

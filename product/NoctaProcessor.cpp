@@ -64,11 +64,12 @@ void NoctaProcessor::buildChannels() {
     for (int channel = 0; channel < getNumChannels(); ++channel)
         noctaChannels.push_back(std::make_unique<NoctaChannel>(*this));
 
-    for (int index = 0; index < gateLayout.numModules[ModuleKind::capacitor]; ++index) {
-        steadyStateSources.push_back(
-            std::make_unique<NoctaSteadyStateSource>(index, playingStyle, noctaChannels.front()->getEngineProcessor()));
-        for (const auto& channel : noctaChannels)
-            channel->getEngineProcessor().capacitor(index).steadyStateSource = steadyStateSources.back().get();
+    for (const auto& channel : noctaChannels) {
+        DynamicsEngine::Processor& modules = channel->getEngineProcessor();
+        for (int index = 0; index < gateLayout.numModules[ModuleKind::capacitor]; ++index) {
+            steadyStateSources.push_back(std::make_unique<NoctaSteadyStateSource>(index, playingStyle, modules));
+            modules.capacitor(index).steadyStateSource = steadyStateSources.back().get();
+        }
     }
 }
 
@@ -91,19 +92,21 @@ float NoctaProcessor::getGainReductionDb() const {
 }
 
 void NoctaProcessor::noteOn(int /*note*/, float /*velocity*/) {
-    setHeldNotes(heldNotes + 1);
+    ++heldNotes;
+    updateHeldNoteFlags();
 }
 
 void NoctaProcessor::noteOff(int /*note*/, float /*velocity*/) {
-    setHeldNotes(std::max(heldNotes - 1, 0));
+    heldNotes = std::max(heldNotes - 1, 0);
+    updateHeldNoteFlags();
 }
 
 void NoctaProcessor::allNotesOff() {
-    setHeldNotes(0);
+    heldNotes = 0;
+    updateHeldNoteFlags();
 }
 
-void NoctaProcessor::setHeldNotes(int count) {
-    heldNotes = count;
+void NoctaProcessor::updateHeldNoteFlags() {
     for (const auto& channel : noctaChannels)
         channel->getEngineProcessor().detector(0).fullScaleInput = heldNotes > 0;
 }

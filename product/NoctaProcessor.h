@@ -81,7 +81,7 @@ private:
     void updateLatency();
     void updateDelayLengths();
     void updateSideChainNames();
-    void setHeldNotes(int count);
+    void updateHeldNoteFlags();
 
     std::atomic<float> hostSampleRate{wave::Environment::defaultSampleRate}; ///< For the threads that set parameters.
 

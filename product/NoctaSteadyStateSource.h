@@ -7,7 +7,8 @@
 /// closed instead of closing audibly.
 class NoctaProcessor::NoctaSteadyStateSource final : public Capacitor::SteadyStateSource {
 public:
-    /// The detectors of `channel` speak for all channels: in silence they agree.
+    /// `channel` is the one that the capacitor belongs to. Only its detectors are sure to have run before the capacitor
+    /// asks: another channel's may not be heard, and still hold the figures of the style before.
     NoctaSteadyStateSource(int capacitorIndex, const ExpanderStyle& style, const DynamicsEngine::Processor& channel)
         : index(static_cast<std::size_t>(capacitorIndex)), style(style), channel(channel) {}
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr float longestShortTimeMs = 50.0f;
-constexpr float longestEnvelopeSeconds = 10.0f;
 constexpr float ratioSpan = 99.0f;
 
 } // namespace

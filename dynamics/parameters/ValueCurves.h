@@ -8,6 +8,11 @@
 inline constexpr float lowestFilterHz = 5.0f;
 inline constexpr float highestFilterHz = 30000.0f;
 
+/// The top of every attack and release parameter.
+inline constexpr float longestEnvelopeSeconds = 10.0f;
+/// The top of every hold, window, delay and look-ahead parameter that counts in milliseconds.
+inline constexpr float longestShortTimeMs = 50.0f;
+
 /// v^4 with the sign of v: attack times.
 float powerOfFourCurve(float value);
 float powerOfFourCurveInverse(float value);

@@ -96,9 +96,12 @@ void FilterButton::dragBy(float distance, gui::Modifiers modifiers) {
         distance *= controller.fineFactor;
     const int steps = truncateToInt(static_cast<float>(maximum - minimum) * distance / controller.trackLength());
 
-    // A move of no steps lets the other handle join or leave the drag first.
+    // A move of no steps lets the other handle join or leave the drag first. Both then go on from where they stand,
+    // or one would pass the other while that waits for the pointer to come back onto the track.
+    const bool wasGrouped = groupModifier();
     setModifiers(modifiers);
-    changeValueLinked(gui::ChangePhase::move, 0, gui::change::unlimited);
+    const unsigned start = groupModifier() == wasGrouped ? gui::change::none : gui::change::fromValue;
+    changeValueLinked(gui::ChangePhase::move, 0, gui::change::unlimited | start);
     if (!self)
         return;
 

@@ -280,8 +280,12 @@ void GenericPluginInterface::addNumChannelsDelegate(std::unique_ptr<NumChannelsD
 
 void GenericPluginInterface::numChannelsChanged() {
     const int count = plugin_.getNumChannels();
-    for (const auto& delegate : numChannelsDelegates)
+    const gui::SafePointer self(this);
+    for (const auto& delegate : numChannelsDelegates) {
         delegate->numChannelsChanged(count);
+        if (!self)
+            return;
+    }
 }
 
 // The top bar and its menus

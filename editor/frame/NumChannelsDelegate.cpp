@@ -25,6 +25,7 @@ NumChannelsPopupControlDelegate::NumChannelsPopupControlDelegate(int count, gui:
       area(area) {}
 
 void NumChannelsPopupControlDelegate::activate() {
-    NumChannelsParameterControlDelegate::activate();
     button.setHotArea(hotArea, &control(), area);
+    // Last: binding may end a drag, and the host may close the editor for that.
+    NumChannelsParameterControlDelegate::activate();
 }

@@ -27,7 +27,8 @@ inline void setByText(AbstractPluginParameter& parameter, std::string_view text)
     parameter.setValue(*value, ChangeFlags::fromHost);
 }
 
-/// A processor, and signals to play through it.
+/// A processor, and signals to play through it. Under the sanitizers, building one costs as much as seconds of audio,
+/// so the cases of a table share one and reset it.
 struct GateRig {
     using Stereo = std::array<Signal, 2>;
 

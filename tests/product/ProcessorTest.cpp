@@ -35,6 +35,7 @@ TEST(Styles, SettleAtTheirGains) {
         float inputDb;
         float gainDb;
     };
+    GateRig rig;
     for (const auto [style, inputDb, gainDb] : {Case{"Classic", -60, -30},
                                                 {"Vocal", -60, -30},
                                                 {"Guitar", -60, -30},
@@ -46,8 +47,8 @@ TEST(Styles, SettleAtTheirGains) {
                                                 {"Upward", -2, 2},
                                                 {"Ducking", -16, -14}}) {
         SCOPED_TRACE(testing::Message() << style << " at " << inputDb << " dB");
-        GateRig rig;
         setByText(rig.gate.style, style);
+        rig.gate.reset();
         EXPECT_NEAR(rig.finalPeakDb(rig.render(rig.steady(inputDb, 0.5))) - inputDb, gainDb, 0.1);
         EXPECT_NEAR(rig.gate.getGainReductionDb(), std::max(-gainDb, 0.0f), 0.1);
     }
@@ -59,6 +60,7 @@ TEST(Styles, StartWhereSilenceWouldHaveLeftThem) {
         const char* ratio;
         float gainDb;
     };
+    GateRig rig;
     for (const auto [style, ratio, gainDb] : {Case{"Classic", "8", -30},
                                               {"Clean", "8", -29.65f},
                                               {"Clean", "1", 0},
@@ -67,9 +69,9 @@ TEST(Styles, StartWhereSilenceWouldHaveLeftThem) {
                                               {"Upward", "8", 0},
                                               {"Ducking", "8", 0}}) {
         SCOPED_TRACE(testing::Message() << style << " at " << ratio << ":1");
-        GateRig rig;
         setByText(rig.gate.style, style);
         setByText(rig.gate.ratio, ratio);
+        rig.gate.reset();
         const Signal output = rig.render(rig.steady(-70, 0.1));
         for (const int frame : {rig.gate.getLatency() + 8, rig.frames(0.05)})
             EXPECT_NEAR(decibels(output[frame]) + 70, gainDb, 0.2) << "at frame " << frame;
@@ -77,10 +79,11 @@ TEST(Styles, StartWhereSilenceWouldHaveLeftThem) {
 }
 
 TEST(Styles, KeepTheControlsAndNothingOfTheStyleBefore) {
-    const Signal input = bursts(20000);
+    const Signal input = bursts(12000);
+    GateRig used;
     for (const char* style : styles) {
         SCOPED_TRACE(style);
-        GateRig fresh, used;
+        GateRig fresh;
         for (GateRig* rig : {&fresh, &used}) {
             setByText(rig->gate.threshold, "-30 dB");
             setByText(rig->gate.upwardThreshold, "-20 dB");
@@ -118,6 +121,7 @@ TEST(Latency, WetAndDryPeakWhereReported) {
         const char* lookahead;
         int latency;
     };
+    GateRig rig{44100};
     for (const auto [rate, oversampling, lookahead, latency] : {Case{44100, "Off", "Disabled", 0},
                                                                 {44100, "2x", "Disabled", 62},
                                                                 {44100, "Off", "Enabled", 444},
@@ -128,7 +132,7 @@ TEST(Latency, WetAndDryPeakWhereReported) {
                                                                 {48000, "4x", "Enabled", 520}}) {
         for (const bool dry : {false, true}) {
             SCOPED_TRACE(testing::Message() << rate << " Hz " << oversampling << (dry ? " dry" : " wet"));
-            GateRig rig{rate};
+            rig.gate.setSampleRate(rate);
             setByText(rig.gate.oversampling, oversampling);
             setByText(rig.gate.lookaheadEnabled, lookahead);
             setByText(rig.gate.range, "0");
@@ -136,6 +140,7 @@ TEST(Latency, WetAndDryPeakWhereReported) {
             rig.gate.wetLevel.setValue(dry ? -1.0f : 0.0f, ChangeFlags::fromHost);
             rig.gate.dryLevel.setValue(dry ? 0.0f : -1.0f, ChangeFlags::fromHost);
             EXPECT_EQ(rig.gate.getLatency(), latency);
+            rig.gate.reset();
 
             Signal impulse(1024);
             impulse[100] = 1;
@@ -166,16 +171,17 @@ TEST(SideChain, ActsInExpertModeOnly) {
     };
     // A quiet tone, with a loud low one on the side chain.
     for (const int numChannels : {1, 2}) {
+        GateRig rig{48000, numChannels};
         for (const auto [expertMode, highPass, audition, outputDb] : {Case{"On", "5 Hz", "Off", -40},
                                                                       {"On", "2 kHz", "Off", -70},
                                                                       {"On", "5 Hz", "On", -6},
                                                                       {"Off", "5 Hz", "On", -70}}) {
             SCOPED_TRACE(testing::Message() << numChannels << " " << expertMode << " " << highPass << " " << audition);
-            GateRig rig{48000, numChannels};
             setByText(rig.gate.sideChainInputSignal, "Side chain input");
             setByText(rig.gate.expertMode, expertMode);
             setByText(rig.gate.highPassFrequency, highPass);
             setByText(rig.gate.auditionSideChain, audition);
+            rig.gate.reset();
             EXPECT_NEAR(rig.finalPeakDb(rig.render(rig.sine(1000, -40, 0.2), rig.sine(100, -6, 0.2))), outputDb, 0.1);
         }
     }
@@ -233,10 +239,10 @@ TEST(Midi, TheGateIsOpenWhileAnyNoteIsHeld) {
 
 TEST(Processing, DoesNotDependOnHowBlocksAreCut) {
     const Signal input = bursts(12000);
+    GateRig whole, cut;
+    cut.blockFrames = 37;
     for (const char* style : styles) {
         SCOPED_TRACE(style);
-        GateRig whole, cut;
-        cut.blockFrames = 37;
         setByText(whole.gate.style, style);
         setByText(cut.gate.style, style);
         const Signal expected = whole.render(input), actual = cut.render(input);
@@ -246,9 +252,9 @@ TEST(Processing, DoesNotDependOnHowBlocksAreCut) {
 }
 
 TEST(Processing, RecoversFromNaNAndInfinity) {
+    GateRig clean, poisoned;
     for (const char* style : styles) {
         SCOPED_TRACE(style);
-        GateRig clean, poisoned;
         for (GateRig* rig : {&clean, &poisoned}) {
             setByText(rig->gate.style, style);
             setByText(rig->gate.oversampling, "2x");

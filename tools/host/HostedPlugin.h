@@ -50,6 +50,8 @@ public:
 
     HMODULE module() const { return module_.get(); }
     virtual std::string name() const = 0;
+    /// VST 2's four-character code; 0 under VST 3.
+    virtual std::int32_t uniqueId() const { return 0; }
     /// The main inputs, then those of the side chain.
     virtual int numInputs() const = 0;
     virtual int numOutputs() const = 0;

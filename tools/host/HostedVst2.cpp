@@ -24,6 +24,7 @@ public:
     ~HostedVst2() override { dispatch(EffectOpcode::close); }
 
     std::string name() const override { return askText(EffectOpcode::getEffectName); }
+    std::int32_t uniqueId() const override { return effect->uniqueId; }
     int numInputs() const override { return effect->numInputs; }
     int numOutputs() const override { return effect->numOutputs; }
     int latency() const override { return effect->initialDelay; }

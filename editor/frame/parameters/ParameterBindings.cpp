@@ -44,10 +44,9 @@ void ParameterBindings::bindControl(AbstractPluginParameter& parameter, gui::Val
         return;
     }
 
-    if (control && control->parameterIndex != unbound)
-        release(*control);
-    if (previous)
-        release(*previous);
+    for (gui::ValueControl* taken : {control, previous})
+        if (taken && taken->parameterIndex != unbound && !release(*taken))
+            return;
 
     if (control) {
         configureControlForParameter(*control, parameter);
@@ -60,15 +59,19 @@ void ParameterBindings::bindControl(AbstractPluginParameter& parameter, gui::Val
     frame.midiLearn().requestRefresh();
 }
 
-void ParameterBindings::release(gui::ValueControl& control) {
+bool ParameterBindings::release(gui::ValueControl& control) {
+    const gui::SafePointer editor(&frame);
     const int index = control.parameterIndex;
 
     // A change of the channel count can take the control from under a drag, and the host still needs its end.
     if (control.isChanging())
         control.changeValue(gui::ChangePhase::end);
+    if (!editor)
+        return false;
 
     frame.unlinkParameter(parameterAt(index), &control);
     forgetControl(index);
+    return true;
 }
 
 void ParameterBindings::forgetControl(int index) {

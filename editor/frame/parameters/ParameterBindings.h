@@ -55,7 +55,8 @@ public:
 private:
     AbstractPluginParameter& parameterAt(int index) const;
     void setBoundControl(int index, gui::ValueControl* control) { controls[static_cast<std::size_t>(index)] = control; }
-    void release(gui::ValueControl& control);
+    /// False if the editor closed meanwhile.
+    [[nodiscard]] bool release(gui::ValueControl& control);
     void forgetControl(int index);
     void showHostContextMenuFor(void* sender);
 

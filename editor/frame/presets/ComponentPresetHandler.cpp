@@ -21,7 +21,11 @@ void ComponentPresetHandler::buildMenu() {
 }
 
 void ComponentPresetHandler::presetSelected(const PresetEntry& entry) {
-    if (frame.loadComponentPreset(entry, version, group, item))
+    const gui::SafePointer editor(&frame);
+    const bool loaded = frame.loadComponentPreset(entry, version, group, item);
+    if (!editor)
+        return;
+    if (loaded)
         frame.recordUndoPoint();
     else
         frame.presetCommands().reportLoadFailure();

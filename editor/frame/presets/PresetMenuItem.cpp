@@ -11,7 +11,8 @@ PresetMenuItem::PresetMenuItem(PresetEntry preset, PresetListener& listener, boo
 }
 
 void PresetMenuItem::load() {
-    listener.presetSelected(entry);
+    // A copy: the host may close the editor, and this item with it, halfway through the load.
+    listener.presetSelected(PresetEntry(entry));
 }
 
 void PresetMenuItem::fill(gui::Menu& menu, const PresetFolder& folder, PresetListener& listener, bool showNumbers,
