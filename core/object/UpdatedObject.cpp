@@ -40,7 +40,7 @@ void UpdatedObject::update() {
 
 void UpdatedObject::runUpdate() {
     state = State::updating;
-    if (destroyed) // a lock taken and released inside the update must not enter it again
+    if (destroyed != nullptr) // a lock taken and released inside the update must not enter it again
         return;
 
     bool gone = false;

@@ -7,6 +7,7 @@
 #include "dsp/metering/SpectrumSourceProxy.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <utility>
 
@@ -36,7 +37,9 @@ bool LevelSourceProxy::read(BinaryDataReader& reader) {
     const bool highestCounts = reader.readInt() == static_cast<int>(Detection::highest);
     if (!reader.good())
         return false;
-    levels = newLevels;
+    // The displays turn levels into positions, so a reading that is no number keeps its last value.
+    std::ranges::transform(newLevels, levels, levels.begin(),
+                           [](float level, float last) { return std::isnan(level) ? last : level; });
     detection_ = highestCounts ? Detection::highest : Detection::lowest;
     return true;
 }

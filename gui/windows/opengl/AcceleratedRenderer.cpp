@@ -1,5 +1,6 @@
 #include "gui/windows/opengl/AcceleratedRenderer.h"
 
+#include "core/text/Strings.h"
 #include "gui/windows/opengl/AcceleratedBitmap.h"
 
 #include <charconv>
@@ -25,9 +26,9 @@ std::pair<int, int> parseVersion(std::string_view text) {
     return isReadable ? version : std::pair{0, 0};
 }
 
-bool containsInAnyCase(std::string_view text, std::string_view capitals) {
-    const auto toUpper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    return !std::ranges::search(text, capitals, {}, toUpper).empty();
+bool containsInAnyCase(std::string_view text, std::string_view word) {
+    const auto isSameLetter = [](char a, char b) { return toAsciiLower(a) == toAsciiLower(b); };
+    return std::search(text.begin(), text.end(), word.begin(), word.end(), isSameLetter) != text.end();
 }
 
 /// Makes the active unit multiply what it is given by its texture. The texture's fourth byte is a transparency, so
