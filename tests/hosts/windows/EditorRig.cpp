@@ -21,7 +21,7 @@ void removeStoredData() {
     RegDeleteTreeW(HKEY_CURRENT_USER, utf8ToUtf16(settingsKey()).c_str());
     std::error_code ignored;
     std::filesystem::remove_all(utf8ToUtf16(EditorRig::presetFolder()), ignored);
-    std::filesystem::remove(utf8ToUtf16(EditorRig::controllerMapFile()), ignored);
+    std::filesystem::remove_all(utf8ToUtf16(getAppDataFolder(productName)), ignored);
 }
 
 void sendKey(WORD key, WORD character, DWORD flags) {
@@ -98,7 +98,7 @@ void EditorRig::play(Channels sound) {
 // Watching
 
 bool EditorRig::waitUntil(const std::function<bool()>& condition) const {
-    constexpr int mostRounds = 2000;
+    constexpr int mostRounds = 1500;
     bool met = false;
     int round = 0;
     runUntil(*plugin_, std::chrono::hours(1), [&] { return (met = condition()) || ++round == mostRounds; });

@@ -19,7 +19,7 @@ struct Area {
 };
 
 /// The built module, never run before, with its editor open, and a user who works it through the system's own pointer
-/// and keyboard. Its settings, presets and controller map are gone afterwards.
+/// and keyboard. All that it stores is gone afterwards.
 class EditorRig {
 public:
     using Pixels = std::vector<std::uint32_t>;

@@ -28,7 +28,6 @@ constexpr Spot midiLearnButton{55, 308};
 constexpr Spot outputButton{579, 308};
 constexpr Spot highPassHandle{213, 364};
 
-
 constexpr Spot above(Spot spot, int distance) {
     return {spot.x, spot.y - distance};
 }
@@ -47,10 +46,15 @@ int countAmber(const EditorRig::Pixels& pixels) {
     }));
 }
 
-/// The picture of an area once `paintedMark`, somewhere else, shows that the editor has been drawn.
+/// The picture of an area once the moon in the logo shows that the editor has been drawn.
 EditorRig::Pixels lookWhenDrawn(const EditorRig& rig, Area area) {
     EXPECT_TRUE(rig.waitUntil([&] { return countAmber(rig.look({0, 0, 280, 34})) > 0; })) << "no logo";
     return rig.look(area);
+}
+
+void showExpertLayout(EditorRig& rig) {
+    rig.click(expertButton);
+    ASSERT_TRUE(rig.waitUntil([&] { return rig.window().clientSize().cy == 450; }));
 }
 
 void expectOneGesture(EditorRig& rig, const std::string& parameter) {
@@ -75,10 +79,9 @@ TEST_P(EditorInHost, ExpertResizesTheHostsWindowAndIsDrawn) {
         SIZE normal;
         SIZE expert;
     };
-    for (const auto [openGl, scalePercent, numChannels, normal, expert] :
-         {Case{true, 100, 2, {620, 321}, {620, 450}},
-          {false, 150, 1, {930, 482}, {930, 675}},
-          {true, 200, 2, {1240, 642}, {1240, 900}}}) {
+    for (const auto [openGl, scalePercent, numChannels, normal, expert] : {Case{true, 100, 2, {620, 321}, {620, 450}},
+                                                                           {false, 150, 1, {930, 482}, {930, 675}},
+                                                                           {true, 200, 2, {1240, 642}, {1240, 900}}}) {
         SCOPED_TRACE(testing::Message() << scalePercent << " %");
         EditorRig rig({.api = GetParam(), .openGl = openGl, .scalePercent = scalePercent, .numChannels = numChannels});
         const auto size = [&] { return std::pair(rig.window().clientSize().cx, rig.window().clientSize().cy); };
@@ -140,7 +143,7 @@ TEST_P(EditorInHost, EachDragIsOneGestureAndOneUndoStep) {
         {"Output Level", {579, 437}},
     };
     EditorRig rig({.api = GetParam()});
-    rig.click(expertButton);
+    showExpertLayout(rig);
     for (const auto& [parameter, from, travel] : cases) {
         SCOPED_TRACE(parameter);
         const float before = rig.valueOf(parameter);
@@ -159,8 +162,8 @@ TEST_P(EditorInHost, EachDragIsOneGestureAndOneUndoStep) {
 
 TEST_P(EditorInHost, SwitchesAndSelectorsReachTheHost) {
     EditorRig rig({.api = GetParam()});
-    const std::pair<const char*, Spot> switches[] = {{"Expert Mode", expertButton},
-                                                     {"Lookahead Enabled", {606, 212}},
+    showExpertLayout(rig);
+    const std::pair<const char*, Spot> switches[] = {{"Lookahead Enabled", {606, 212}},
                                                      {"Interface: Show Display", {414, 260}},
                                                      {"Side Chain Input Signal", {366, 330}},
                                                      {"Audition Side Chain", {309, 399}},
@@ -171,8 +174,11 @@ TEST_P(EditorInHost, SwitchesAndSelectorsReachTheHost) {
         EXPECT_TRUE(rig.reaches(parameter, 1.0f - before));
     }
 
+    constexpr Area lowestThresholdLabel{48, 152, 22, 14};
+    const auto usualScale = lookWhenDrawn(rig, lowestThresholdLabel);
     rig.choose(styleSelector, {VK_END, VK_UP, VK_RETURN});
     EXPECT_TRUE(rig.reads("Style", "Upward"));
+    ASSERT_TRUE(rig.changesFrom(lowestThresholdLabel, usualScale));
     rig.plugin().takeEdits();
     rig.drag(thresholdKnob, above(thresholdKnob, 20));
     expectOneGesture(rig, "Threshold (Upward)");
@@ -187,28 +193,29 @@ TEST_P(EditorInHost, TypedValuesChangeTheSound) {
         rig.doubleClick(spot);
         rig.type(text);
     };
-    rig.play(steadyTone(0.1f));
-    ASSERT_TRUE(outputReaches(0.1f));
+    rig.play(steadyTone(0.25f));
+    ASSERT_TRUE(outputReaches(0.25f));
 
     // The gate shuts on the tone, as far as the range lets it.
     enter(rangeKnob, "20");
     enter(thresholdKnob, "0 dB");
-    EXPECT_TRUE(outputReaches(0.01f)) << rig.player().outputPeak();
+    EXPECT_TRUE(outputReaches(0.025f)) << rig.player().outputPeak();
 
-    rig.click(expertButton);
+    showExpertLayout(rig);
     enter(highPassHandle, "A4");
     EXPECT_TRUE(rig.reads("High Pass Frequency", "440.00 Hz"));
 }
 
-TEST_P(EditorInHost, KnobsAndCurveFollowAutomation) {
+TEST_P(EditorInHost, KnobsFollowAutomation) {
     EditorRig rig({.api = GetParam()});
-    rig.play(steadyTone(0.0f));
-    const auto knob = lookWhenDrawn(rig, {110, 209, 35, 35});
+    constexpr Area knobFace{110, 209, 35, 35};
+    const auto knob = lookWhenDrawn(rig, knobFace);
+    const int index = rig.indexOf("Range");
     const float range = rig.valueOf("Range");
-    std::jthread([&] { rig.plugin().setParameter(rig.indexOf("Range"), 0.1f); }).join();
-    EXPECT_TRUE(rig.changesFrom({110, 209, 35, 35}, knob));
-    rig.plugin().setParameter(rig.indexOf("Range"), range);
-    EXPECT_TRUE(rig.comesToShow({110, 209, 35, 35}, knob));
+    std::jthread([&] { rig.plugin().setParameter(index, 0.1f); }).join();
+    EXPECT_TRUE(rig.changesFrom(knobFace, knob));
+    rig.plugin().setParameter(index, range);
+    EXPECT_TRUE(rig.comesToShow(knobFace, knob));
     EXPECT_TRUE(rig.plugin().takeEdits().empty()) << "automation came back as an edit";
 }
 
@@ -253,16 +260,17 @@ TEST_P(EditorInHost, ALearnedControllerWorksInTheNextSession) {
     constexpr std::uint8_t controller = 7;
     EditorRig rig({.api = GetParam()});
     rig.click(midiLearnButton);
-    rig.click(rangeKnob);
+    // The overlay takes clicks only once it has faded in.
     ASSERT_TRUE(rig.waitUntil([&] {
+        rig.click(rangeKnob);
         rig.player().send({0, controlChange, controller, 0});
         return rig.valueOf("Range") == 0.0f;
     }));
     EXPECT_TRUE(rig.waitUntil([] { return fileExists(EditorRig::controllerMapFile()); }));
 
     rig.restartHost();
-    rig.player().send({0, controlChange, controller, 0});
-    EXPECT_TRUE(rig.reaches("Range", 0.0f));
+    rig.player().send({0, controlChange, controller, 127});
+    EXPECT_TRUE(rig.reaches("Range", 1.0f));
 }
 
 TEST(Editor, HintsPopUpsAndAboutComeAndGo) {
@@ -286,7 +294,7 @@ TEST(Editor, HintsPopUpsAndAboutComeAndGo) {
 
     constexpr Area popUp{560, 265, 40, 25};
     const auto closed = rig.look(popUp);
-    rig.click(outputButton);
+    rig.moveTo(outputButton);
     EXPECT_TRUE(rig.changesFrom(popUp, closed));
     rig.moveAway();
     EXPECT_TRUE(rig.comesToShow(popUp, closed));
