@@ -90,10 +90,14 @@ void WindowsText::render() const {
     if (renderState == RenderState::rendered)
         return;
     measure();
-    image.resizePixels(pixelSize.x, pixelSize.y);
+
+    // Ink may pass the measured width: italics lean over it, and Wine draws small text up to 3 % wider than it
+    // measures.
+    constexpr int widthPerOverhang = 16;
+    image.resizePixels(pixelSize.x + pixelSize.x / widthPerOverhang, pixelSize.y);
     if (!image.isEmpty()) {
         RECT box{0, 0, pixelSize.x, pixelSize.y};
-        drawWithGdi(box, 0, image.handle());
+        drawWithGdi(box, DT_NOCLIP, image.handle());
         image.tintCoverage(color);
     }
     renderState = RenderState::rendered;
@@ -106,7 +110,7 @@ void WindowsText::drawWithGdi(RECT& box, UINT extraFormat, HBITMAP target) const
     context.select(font.get());
     if (target != nullptr) {
         context.select(target);
-        PatBlt(context.get(), 0, 0, box.right, box.bottom, WHITENESS);
+        PatBlt(context.get(), 0, 0, image.pixelWidth(), box.bottom, WHITENESS);
         SetBkColor(context.get(), RGB(255, 255, 255));
         SetTextColor(context.get(), RGB(0, 0, 0));
     }

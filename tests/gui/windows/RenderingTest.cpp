@@ -346,7 +346,11 @@ TEST(WindowsText, MeasuresWrapsAndRendersAfterEachChange) {
     EXPECT_LE(text.width(), lineWidth * 0.8f + 1);
 
     text.maxWidth = 0;
-    EXPECT_EQ(text.bitmap().width(), lineWidth);
+    text.text = "www.orvendale.example";
+    for (int y = 0; y < text.bitmap().pixelHeight(); ++y)
+        EXPECT_EQ(text.bitmap().pixelAt(text.bitmap().pixelWidth() - 1, y), Color{}) << "the last letter is cut";
+    text.text = "several short words";
+    EXPECT_GE(text.bitmap().width(), lineWidth);
     backing.setScale(2.0f);
     text.color = {255, 0, 0, 255};
     EXPECT_NEAR(text.bitmap().pixelWidth(), 2 * lineWidth, 0.3 * lineWidth);
