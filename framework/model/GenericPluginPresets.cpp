@@ -98,8 +98,9 @@ bool GenericPlugin::saveDefaultPreset() {
 }
 
 void GenericPlugin::setPresetName(const std::string& newName, int length) {
+    // A host that stores short program names hands back only their beginning.
     const std::size_t compared = length < 0 ? std::string::npos : static_cast<std::size_t>(length);
-    if (const std::string current = presetInfo->getName(); newName == current || newName == current.substr(0, compared))
+    if (const std::string current = presetInfo->getName(); newName.substr(0, compared) == current.substr(0, compared))
         return;
     const auto preset = getPresetManager().findPresetByName(newName);
     presetInfo->setNameAndPath(newName, preset ? preset->getPath() : std::string());

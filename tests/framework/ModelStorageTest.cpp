@@ -92,8 +92,10 @@ TEST_F(ModelStorage, SavedPresetBecomesCurrentAndJoinsTheTree) {
 
 TEST_F(ModelStorage, HostsShortFormOfTheNameDoesNotRename) {
     ToyPlugin toy;
-    toy.setPresetName("Default ", 8);
-    EXPECT_EQ(toy.getPresetInfo().getName(), "Default Setting");
+    for (const char* name : {"Default ", "Default Setting, cut at 24"}) {
+        toy.setPresetName(name, 8);
+        EXPECT_EQ(toy.getPresetInfo().getName(), "Default Setting") << name;
+    }
     toy.setPresetName("Kick", 8);
     EXPECT_EQ(toy.getPresetInfo().getPath(), presetPath(R"(Drums\Kick)"));
     toy.setPresetName("Unknown");
