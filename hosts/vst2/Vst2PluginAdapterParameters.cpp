@@ -16,6 +16,8 @@ constexpr int keptNameLength = 8;
 } // namespace
 
 void Vst2PluginAdapter::setParameter(int hostIndex, float hostValue) {
+    // Only the user-interface thread sends, and the host echoes on the sending thread; automation from any other
+    // thread meanwhile is the host's own, and the count is not that thread's to read.
     const bool isEcho = plugin().isUserInterfaceThread() && sendingCount > 0;
     if (isEcho || !parameterMap_->contains(hostIndex))
         return;
