@@ -36,7 +36,8 @@ std::string frequencyText(const NoctaParameters::FilterFreqParameter& parameter)
     if (std::abs(parameter.getValue() - parameter.getOpenValue()) <= std::numeric_limits<float>::epsilon())
         return "Off";
     const float hz = parameter.getPlainValue();
-    // From here on, four digits would read "1000 Hz".
+    // A typed 1000 Hz comes back from the normalised value a hair below; from here on, four digits would read
+    // "1000 Hz".
     constexpr float firstKilohertz = 999.95f;
     return hz < firstKilohertz ? formatNumber(hz, "%.4g") + " Hz" : formatNumber(hz * 0.001f, "%.4g") + " kHz";
 }
