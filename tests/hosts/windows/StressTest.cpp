@@ -17,6 +17,7 @@
 #include <limits>
 #include <random>
 
+#include <malloc.h>
 #include <psapi.h>
 #include <tlhelp32.h>
 
@@ -246,6 +247,39 @@ void storm(const Tracks& tracks, Dice& dice, std::chrono::seconds length) {
     }
 }
 
+/// The memory committed for the process's own use, in bytes. Wine reports no private bytes, so its regions are summed.
+std::size_t committedPrivateBytes() {
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    std::size_t total = 0;
+    MEMORY_BASIC_INFORMATION region{};
+    for (const char* address = nullptr;
+         address < system.lpMaximumApplicationAddress && VirtualQuery(address, &region, sizeof region) != 0;
+         address = static_cast<const char*>(region.BaseAddress) + region.RegionSize)
+        total += region.State == MEM_COMMIT && region.Type == MEM_PRIVATE ? region.RegionSize : 0;
+    return total;
+}
+
+/// The C runtime's heap, which the modules share with this host. Blocks too large for it come from the system
+/// directly, and count in neither figure.
+struct RuntimeHeap {
+    RuntimeHeap() {
+        const auto heap = reinterpret_cast<HANDLE>(_get_heap_handle());
+        PROCESS_HEAP_ENTRY entry{};
+        HeapLock(heap);
+        while (HeapWalk(heap, &entry)) {
+            if ((entry.wFlags & PROCESS_HEAP_REGION) != 0)
+                committedBytes += entry.Region.dwCommittedSize;
+            else if ((entry.wFlags & (PROCESS_HEAP_ENTRY_BUSY | PROCESS_HEAP_UNCOMMITTED_RANGE)) == 0)
+                freeBytes += entry.cbData;
+        }
+        HeapUnlock(heap);
+    }
+
+    std::size_t committedBytes = 0;
+    std::size_t freeBytes = 0; ///< Committed but in no block: what fragmentation costs.
+};
+
 /// What the process holds. Wine's own counts of handles and GDI objects are always 0, so each value is tried instead.
 struct Usage {
     explicit Usage(const Sandbox& sandbox) : heapBlocks(sandbox.heapBlocks), heapBytes(sandbox.heapBytes) {
@@ -272,7 +306,9 @@ struct Usage {
     void print(const std::string& moment) const {
         std::cout << moment << ": heap " << heapBytes << " bytes in " << heapBlocks << " blocks, " << handles
                   << " handles, " << gdiObjects << " GDI objects, " << windows << " windows, " << threads
-                  << " threads, process " << (memory.WorkingSetSize >> 20) << " MB" << std::endl;
+                  << " threads; working set " << (memory.WorkingSetSize >> 20) << " MB, private "
+                  << (privateBytes >> 20) << " MB, runtime heap " << (runtimeHeap.committedBytes >> 20) << " MB with "
+                  << (runtimeHeap.freeBytes >> 20) << " MB free" << std::endl;
     }
 
     std::int64_t heapBlocks;
@@ -282,6 +318,8 @@ struct Usage {
     int windows = 0;
     int threads = 0;
     PROCESS_MEMORY_COUNTERS memory{};
+    std::size_t privateBytes = committedPrivateBytes();
+    RuntimeHeap runtimeHeap;
 };
 
 /// Takes effect in each module when its next instance is made.
