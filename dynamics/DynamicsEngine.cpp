@@ -21,6 +21,12 @@ DynamicsEngine::DynamicsEngine(const Layout& layout, ModulationMatrixOwner& matr
     parameterSets_->configureDefaults();
 }
 
+/// The capacitors' table depends on nothing, so every engine of the process reads the same copy.
+const FunctionTable& DynamicsEngine::sharedCurveTable() {
+    static const FunctionTable table{Capacitor::Style::ExpFunction{}};
+    return table;
+}
+
 DynamicsEngine::~DynamicsEngine() {
     if (environment != nullptr)
         environment->sampleRateChanged.removeHandler(this, &DynamicsEngine::onSampleRateChanged);
@@ -29,7 +35,7 @@ DynamicsEngine::~DynamicsEngine() {
 void DynamicsEngine::setUp(wave::SubEnvironment& subEnvironment, StereoLinkerFactory& linkerFactory) {
     environment = &subEnvironment;
     environment->sampleRateChanged.addHandler(this, &DynamicsEngine::onSampleRateChanged);
-    curveTable = std::make_unique<FunctionTable>(Capacitor::Style::ExpFunction{});
+    curveTable = &sharedCurveTable();
 
     for (int set = 0; set < layout_.numSets[ModuleKind::detector]; ++set)
         stereoLinkers.push_back(linkerFactory.createStereoLinker());

@@ -138,6 +138,7 @@ private:
     [[nodiscard]] ModulationMatrix& matrix() const;
     void onSampleRateChanged();
     void removeProcessor(const Processor& processor);
+    static const FunctionTable& sharedCurveTable();
 
     const Layout& layout_;
     ModulationMatrixOwner& matrixOwner;
@@ -148,7 +149,7 @@ private:
     std::unique_ptr<Parameters> parameterSets_;
     std::vector<std::unique_ptr<PresetPreloader>> algorithms;
 
-    std::unique_ptr<FunctionTable> curveTable;
+    const FunctionTable* curveTable = nullptr;
     std::unique_ptr<ConvolverKernels> convolverKernels; ///< Null in a layout without convolvers.
     std::vector<std::unique_ptr<AbstractStereoLinker>> stereoLinkers;
     std::vector<Processor*> processors;

@@ -17,6 +17,19 @@ bool startsFromMagnitude(Mixer::Operation operation) {
     return operation == maxMagnitude || operation == clampedRatio || operation == divide || operation == divideHold;
 }
 
+/// Calls `fold` with a gain for each group of four samples. All samples of a constant block are the same, so its
+/// first one stands for the rest, and the block itself stays unread: a gain at rest was often computed long ago and
+/// has left the cache.
+template <typename Fold>
+void withGain(const wave::Block& gain, Fold fold) {
+    if (gain.isConstant) {
+        const Float4 constant = gain[0];
+        fold([constant](int /*index*/) { return constant; });
+    } else {
+        fold([samples = gain.samples](int index) { return simd::load(samples + index); });
+    }
+}
+
 } // namespace
 
 Mixer::Input::Input(Mixer& mixer)
@@ -78,7 +91,7 @@ void Mixer::foldInputs(float* out, int numSamples) {
         const wave::Block& signal = each->signal()->pullBlock(numSamples);
         const wave::Block& gain = each->pull(numSamples);
         if (running) {
-            foldLater(running, signal.samples, gain.samples, out, numSamples);
+            foldLater(running, signal.samples, gain, out, numSamples);
             running = out;
         } else {
             running = foldFirst(signal, gain, out, numSamples);
@@ -89,21 +102,32 @@ void Mixer::foldInputs(float* out, int numSamples) {
 
 const float* Mixer::foldFirst(const wave::Block& signal, const wave::Block& gain, float* out, int numSamples) const {
     if (startsFromMagnitude(operation)) {
-        const auto magnitude = [](Float4 x, Float4 g) { return abs(x) * g; };
-        simd::transform(out, numSamples, magnitude, signal.samples, gain.samples);
+        withGain(gain, [&](auto gainAt) {
+            for (int i = 0; i < numSamples; i += simd::lanes)
+                simd::store(out + i, abs(simd::load(signal.samples + i)) * gainAt(i));
+        });
         return out;
     }
     if (gain.isConstantAt(1.0f))
         return signal.samples;
-    vectorMultiply(signal.samples, gain.samples, out, numSamples);
+    if (gain.isConstant)
+        vectorScale(signal.samples, gain[0], out, numSamples);
+    else
+        vectorMultiply(signal.samples, gain.samples, out, numSamples);
     return out;
 }
 
-void Mixer::foldLater(const float* running, const float* signal, const float* gain, float* out, int numSamples) {
-    const auto fold = [&](auto function) { simd::transform(out, numSamples, function, running, signal, gain); };
+void Mixer::foldLater(const float* running, const float* signal, const wave::Block& gain, float* out, int numSamples) {
+    const auto fold = [&](auto function) {
+        withGain(gain, [&](auto gainAt) {
+#pragma GCC unroll 2
+            for (int i = 0; i < numSamples; i += simd::lanes)
+                simd::store(out + i, function(simd::load(running + i), simd::load(signal + i), gainAt(i)));
+        });
+    };
     switch (operation) {
     case Operation::add:
-        return vectorMultiplyAdd(signal, gain, running, out, numSamples);
+        return fold([](Float4 y, Float4 x, Float4 g) { return x * g + y; });
     case Operation::subtract:
         return fold([](Float4 y, Float4 x, Float4 g) { return y - x * g; });
     case Operation::maxMagnitude:
@@ -127,13 +151,17 @@ void Mixer::foldLater(const float* running, const float* signal, const float* ga
     }
 }
 
-void Mixer::divideAndHold(const float* running, const float* signal, const float* gain, float* out, int numSamples) {
+void Mixer::divideAndHold(const float* running, const float* signal, const wave::Block& gain, float* out,
+                          int numSamples) {
     Float4 held = heldQuotient;
     const auto quotient = [&held](Float4 y, Float4 x, Float4 g) {
         const Float4 divisor = abs(x * g);
         held = select(divisor > smallestDivisor, y / divisor, held);
         return held;
     };
-    simd::transform(out, numSamples, quotient, running, signal, gain);
+    withGain(gain, [&](auto gainAt) {
+        for (int i = 0; i < numSamples; i += simd::lanes)
+            simd::store(out + i, quotient(simd::load(running + i), simd::load(signal + i), gainAt(i)));
+    });
     heldQuotient = std::isfinite(held.first()) ? held.first() : 1.0f;
 }

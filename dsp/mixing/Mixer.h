@@ -65,8 +65,8 @@ private:
     void sumAudibleInputs(float* out, int numSamples);
     void foldInputs(float* out, int numSamples);
     const float* foldFirst(const wave::Block& signal, const wave::Block& gain, float* out, int numSamples) const;
-    void foldLater(const float* running, const float* signal, const float* gain, float* out, int numSamples);
-    void divideAndHold(const float* running, const float* signal, const float* gain, float* out, int numSamples);
+    void foldLater(const float* running, const float* signal, const wave::Block& gain, float* out, int numSamples);
+    void divideAndHold(const float* running, const float* signal, const wave::Block& gain, float* out, int numSamples);
 
     std::vector<std::unique_ptr<Input>> inputs;
     float heldQuotient = 1.0f;

@@ -34,11 +34,14 @@ FloatParameter::FloatParameter(wave::Environment& environment, float initial, wa
 
 FloatParameter::FloatParameter(const FloatParameter& other)
     : ValueAssignable(other), Component(other), period(other.period.get()), maxRampMs(other.maxRampMs.get()),
-      minRampMs(other.minRampMs.get()), buffer(other.buffer.size()), rampStart(other.target_), target_(other.target_),
-      minimum_(other.minimum_), maximum_(other.maximum_), range_(other.range_) {}
+      minRampMs(other.minRampMs.get()), rampStart(other.target_), target_(other.target_), minimum_(other.minimum_),
+      maximum_(other.maximum_), range_(other.range_) {
+    if (other.buffer.data() != nullptr)
+        allocateBuffer();
+}
 
 void FloatParameter::allocateBuffer() {
-    buffer.resize(environment().maxBlockSize());
+    buffer.take(environment());
 }
 
 void FloatParameter::setValue(float value, float rampMs) {

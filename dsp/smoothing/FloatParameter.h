@@ -84,7 +84,7 @@ private:
     float automaticRampMs(float jump) const;
     wave::Block refillBuffer(int numSamples);
 
-    AlignedFloatBuffer buffer;
+    wave::BlockStorage buffer;
     std::int64_t syncPosition = 0; ///< Where the parameter was last set, or the end of the block last rendered.
     int rampPosition = 0;
     int rampLength = 0;

@@ -2,10 +2,20 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <span>
+#include <type_traits>
 #include <utility>
+
+/// What an `AlignedBuffer` holds where nothing has been written yet.
+enum class Initially {
+    zeros,
+    /// Whatever the memory held. For storage that is always written before it is read: the pages that are never
+    /// written then take no memory, and allocating costs no time for zeroing them.
+    unset,
+};
 
 /// A zero-filled array for vector code: aligned to 32 bytes and allocated in whole 32-byte units, so a
 /// kernel may run on to the end of its last group of four.
@@ -15,25 +25,31 @@ public:
     static constexpr std::size_t alignment = 32;
 
     AlignedBuffer() = default;
-    explicit AlignedBuffer(int size) { resize(size); }
+    explicit AlignedBuffer(int size, Initially initially = Initially::zeros) : initially(initially) { resize(size); }
     AlignedBuffer(const AlignedBuffer&) = delete;
     AlignedBuffer& operator=(const AlignedBuffer&) = delete;
     AlignedBuffer(AlignedBuffer&& other) noexcept
-        : elements(std::move(other.elements)), count(std::exchange(other.count, 0)) {}
+        : elements(std::move(other.elements)), count(std::exchange(other.count, 0)), initially(other.initially) {}
     AlignedBuffer& operator=(AlignedBuffer&& other) noexcept {
         elements = std::move(other.elements);
         count = std::exchange(other.count, 0);
+        initially = other.initially;
         return *this;
     }
     ~AlignedBuffer() = default;
 
-    /// Keeps the common part and zero-fills the rest. Allocates unless the size stays; a size below 1 frees.
+    /// Keeps the common part and zero-fills the rest, unless the buffer was made `Initially::unset`. Allocates
+    /// unless the size stays; a size below 1 frees.
     void resize(int size) {
         size = std::max(size, 0);
         if (size == count)
             return;
-        Storage resized = size > 0 ? allocate(size) : nullptr;
-        std::copy_n(data(), std::min(size, count), resized.get());
+        Storage resized = size > 0 ? allocate(size, initially) : nullptr;
+        const int common = std::min(size, count);
+        if (initially == Initially::unset && common > 0) // as bytes, since some of them may never have been written
+            std::memcpy(resized.get(), data(), static_cast<std::size_t>(common) * sizeof(T));
+        else if (initially == Initially::zeros)
+            std::copy_n(data(), common, resized.get());
         elements = std::move(resized);
         count = size;
     }
@@ -60,15 +76,20 @@ private:
     };
     using Storage = std::unique_ptr<T, Release>;
 
-    static Storage allocate(int size) {
+    static Storage allocate(int size, Initially initially) {
         const std::size_t bytes = (static_cast<std::size_t>(size) * sizeof(T) + alignment - 1) & ~(alignment - 1);
         Storage storage{static_cast<T*>(::operator new (bytes, std::align_val_t{alignment}))};
-        std::uninitialized_fill_n(storage.get(), bytes / sizeof(T), T{});
+        if (initially == Initially::zeros)
+            std::uninitialized_fill_n(storage.get(), bytes / sizeof(T), T{});
         return storage;
     }
 
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
+                  "elements are copied as bytes and never destroyed");
+
     Storage elements;
     int count = 0;
+    Initially initially = Initially::zeros;
 };
 
 using AlignedFloatBuffer = AlignedBuffer<float>;

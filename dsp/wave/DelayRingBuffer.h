@@ -6,7 +6,8 @@
 /// The power-of-two ring behind every delay. Clearing it is O(1): what was not written since reads as zero.
 ///
 /// Its storage only grows, and it reserves for the environment's highest oversampling factor, so a maximum
-/// delay that merely follows a change of factor allocates nothing.
+/// delay that merely follows a change of factor allocates nothing. The ring wraps at the length that the present
+/// maximum needs, and the rest of the storage is neither zeroed nor touched until the rate rises.
 class DelayRingBuffer : public wave::Component {
 public:
     explicit DelayRingBuffer(wave::Environment& environment, int maxDelay = 0);
@@ -52,7 +53,7 @@ public:
 private:
     int capacityFor(int maxDelaySamples) const;
 
-    AlignedFloatBuffer buffer;
+    AlignedFloatBuffer buffer{0, Initially::unset};
     int reservedDelay = -1; ///< The longest delay that the storage is good for.
     int delay_ = 0;
     int maxDelay_ = -1;

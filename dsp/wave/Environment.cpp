@@ -12,6 +12,21 @@ Environment::Environment(int maxBlockSize) : silentBuffer_(maxBlockSize), scratc
 
 Environment::~Environment() = default;
 
+float* Environment::takeBlock() {
+    if (spareBlocks.empty()) {
+        // Whole groups of eight keep every block aligned to 32 bytes.
+        constexpr int alignedFloats = static_cast<int>(AlignedFloatBuffer::alignment / sizeof(float));
+        const int stride = (maxBlockSize() + alignedFloats - 1) / alignedFloats * alignedFloats;
+        AlignedFloatBuffer& chunk = blockChunks.emplace_back(blocksPerChunk * stride, Initially::unset);
+        spareBlocks.reserve(blockChunks.size() * blocksPerChunk);
+        for (int block = blocksPerChunk - 1; block >= 0; --block)
+            spareBlocks.push_back(chunk.data() + static_cast<std::ptrdiff_t>(block) * stride);
+    }
+    float* block = spareBlocks.back();
+    spareBlocks.pop_back();
+    return block;
+}
+
 void Environment::nextBlock() {
     ++blockSerial_;
     for (SubEnvironment* child : subEnvironments)

@@ -80,8 +80,18 @@ public:
     float* scratch() { return scratchBuffer.data(); }
 
 private:
+    friend class BlockStorage;
     friend class Producer;
     friend class SubEnvironment;
+
+    /// The blocks of `BlockStorage` come in chunks of this many, so that the blocks that are written lie close
+    /// together and the rest take no memory.
+    static constexpr int blocksPerChunk = 64;
+
+    /// Room for one block at `maxBlockSize`, not zeroed. Allocates when no spare block is left.
+    float* takeBlock();
+    /// Never allocates.
+    void giveBackBlock(float* block) { spareBlocks.push_back(block); }
 
     /// Makes room for one more producer in both lists, so that registering never allocates.
     void addProducer();
@@ -103,6 +113,8 @@ private:
     std::vector<SubEnvironment*> subEnvironments;
     AlignedFloatBuffer silentBuffer_;
     AlignedFloatBuffer scratchBuffer;
+    std::vector<AlignedFloatBuffer> blockChunks;
+    std::vector<float*> spareBlocks; ///< Room for every block of every chunk.
 };
 
 } // namespace wave

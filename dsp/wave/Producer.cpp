@@ -20,7 +20,7 @@ Producer::~Producer() {
 }
 
 void Producer::allocateOwnBuffer() {
-    ownBuffer_.resize(environment().maxBlockSize());
+    ownBuffer_.take(environment());
 }
 
 void Producer::setOutputOrder(int order) {
@@ -57,7 +57,9 @@ void Producer::leaveLists() {
 }
 
 void Producer::deliverConstant(float value, int numSamples) {
-    const bool sameValue = std::bit_cast<std::uint32_t>(ownBuffer_[0]) == std::bit_cast<std::uint32_t>(value);
+    // The first sample has been written only if there is something to reuse.
+    const bool sameValue =
+        reusableSamples > 0 && std::bit_cast<std::uint32_t>(ownBuffer_[0]) == std::bit_cast<std::uint32_t>(value);
     const int reusable = sameValue ? reusableSamples : 0;
     if (reusable < numSamples)
         vectorFill(value, ownBuffer_.data(), numSamples);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp/wave/AlignedBuffer.h"
 #include "dsp/wave/Block.h"
+#include "dsp/wave/BlockStorage.h"
 #include "dsp/wave/Component.h"
 #include "dsp/wave/Environment.h"
 
@@ -123,7 +123,7 @@ private:
     int constantSamples = 0; ///< Leading samples of the own buffer that `deliverConstant` has filled in this run,
     int reusableSamples = 0; ///< and in the run before.
     int outputOrder = captureOrder;
-    AlignedFloatBuffer ownBuffer_;
+    BlockStorage ownBuffer_;
     bool enabled_ = true;
     bool isOutput = false;
     bool isResettable = false;

@@ -39,11 +39,13 @@ PeakHold::PeakHold(wave::Environment& environment, float maximumHoldMs)
 
 void PeakHold::reset() {
     const float rate = environment().sampleRate();
-    const int longest = maximumHoldAt(rate * static_cast<float>(environment().rateHeadroom()));
+    const int longest = maximumHoldAt(rate);
+    const int longestAfterRise = maximumHoldAt(rate * static_cast<float>(environment().rateHeadroom()));
 
     // At worst every other sample of a window is a peak, and a new one comes in before the oldest leaves.
-    peaks.reset(longest / 2 + 2);
-    history.setMaxDelay(maximumHoldAt(rate));
+    const auto peaksIn = [](int holdSamples) { return holdSamples / 2 + 2; };
+    peaks.reset(peaksIn(longest), peaksIn(longestAfterRise));
+    history.setMaxDelay(longest);
     history.clear();
     std::fill_n(recentMagnitudes.data(), lead, 0.0f);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 /// The peaks of a signal that can still become the largest in a sliding window: the oldest is the highest, and
 /// each later one is lower.
@@ -16,10 +16,18 @@ public:
         float magnitude;
     };
 
-    /// Empties the queue. Allocates if it never had room for so many peaks.
-    void reset(int capacity) {
-        const std::size_t size = std::bit_ceil(static_cast<std::size_t>(capacity));
-        ring.resize(std::max(ring.size(), size));
+    /// Empties the queue, which then holds up to `capacity` peaks. Allocates only if it never had room for
+    /// `reserved` peaks, which is at least `capacity`: the ring wraps at the length that `capacity` needs, so the
+    /// rest of the storage stays untouched.
+    void reset(int capacity, int reserved) {
+        const std::size_t size = std::bit_ceil(static_cast<std::size_t>(std::max(capacity, 1)));
+        const std::size_t reservedSize = std::bit_ceil(static_cast<std::size_t>(std::max(reserved, capacity)));
+        if (reservedSize > storageSize) {
+            // Written before it is read, so it is not filled.
+            ring = std::make_unique_for_overwrite<Peak[]>(reservedSize);
+            storageSize = reservedSize;
+        }
+        mask = size - 1;
         head = 0;
         count = 0;
     }
@@ -47,9 +55,11 @@ public:
     }
 
 private:
-    [[nodiscard]] std::size_t wrap(std::size_t position) const { return position & (ring.size() - 1); }
+    [[nodiscard]] std::size_t wrap(std::size_t position) const { return position & mask; }
 
-    std::vector<Peak> ring;
+    std::unique_ptr<Peak[]> ring;
+    std::size_t storageSize = 0;
+    std::size_t mask = 0;
     std::size_t head = 0;
     std::size_t count = 0;
 };

@@ -173,6 +173,16 @@ TEST(AlignedBuffer, ResizingKeepsTheCommonPartAndZeroesTheRest) {
     EXPECT_EQ(buffer.data(), nullptr);
 }
 
+TEST(AlignedBuffer, AnUnsetBufferKeepsWhatWasWrittenAcrossAResize) {
+    AlignedFloatBuffer buffer{3, Initially::unset};
+    buffer.fill(1.0f);
+    buffer.resize(100);
+    EXPECT_EQ(Samples(buffer.data(), buffer.data() + 3), (Samples{1, 1, 1}));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer.data()) % 32, 0u);
+    buffer.resize(2);
+    EXPECT_EQ(Samples(buffer.data(), buffer.data() + 2), (Samples{1, 1}));
+}
+
 /// A parameter in [0, 1] that rests at 0 and has just been rendered.
 struct Smoothing : Graph {
     FloatParameterSource source{environment, 0.0f};

@@ -5,10 +5,12 @@
 ModulationMatrix::Scope::Scope(ModulationMatrix& matrix)
     : matrix(matrix), numSources(matrix.layout.getNumSources()),
       sources(matrix.layout.sources.size() * static_cast<std::size_t>(matrix.layout.sourceBanks)),
-      levels(static_cast<std::size_t>(matrix.layout.numSlots)) {
+      levels(static_cast<std::size_t>(matrix.layout.numSlots)),
+      sumStorage(matrix.layout.numSlots * matrix.environment().maxBlockSize(), Initially::unset) {
+    const int stride = matrix.environment().maxBlockSize();
     buffers.reserve(levels.size());
     while (buffers.size() < levels.size())
-        buffers.emplace_back(matrix.environment().maxBlockSize());
+        buffers.emplace_back(sumStorage.data() + static_cast<std::ptrdiff_t>(buffers.size()) * stride);
 }
 
 void ModulationMatrix::Scope::setSource(int source, int bank, wave::Producer* producer) {

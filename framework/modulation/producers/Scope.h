@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/wave/AlignedBuffer.h"
 #include "framework/modulation/MatrixSlot.h"
 #include "framework/modulation/producers/SlotSum.h"
 #include "framework/modulation/producers/TargetProducer.h"
@@ -10,7 +11,7 @@
 /// slot's level there.
 ///
 /// No more targets can have slots than there are slots, so the buffers belong to the slots: a target is summed in
-/// that of its first one.
+/// that of its first one. They share one allocation, whose pages take memory only once a sum has been written there.
 class ModulationMatrix::Scope {
 public:
     using Signal = TargetProducer::Signal;
@@ -44,5 +45,6 @@ private:
     int numSources;
     std::vector<Source> sources; ///< Bank after bank.
     std::vector<TargetProducer*> levels;
+    AlignedFloatBuffer sumStorage;
     std::vector<SumBuffer> buffers;
 };

@@ -7,10 +7,10 @@ using simd::Float4;
 
 const float* SumBuffer::fill(float value, int numSamples) {
     if (numFilled < numSamples || samples[0] != value) {
-        vectorFill(value, samples.data(), numSamples);
+        vectorFill(value, samples, numSamples);
         numFilled = numSamples;
     }
-    return samples.data();
+    return samples;
 }
 
 void SlotSum::add(const wave::Block& source, const wave::Block& level) {

@@ -1,21 +1,21 @@
 #pragma once
 
-#include "dsp/wave/AlignedBuffer.h"
 #include "dsp/wave/Block.h"
 
-/// Room for one sum. Filling it with the value that it holds already costs nothing.
+/// Room for one sum, in storage that it borrows and writes before it reads. Filling it with the value that it
+/// holds already costs nothing.
 class SumBuffer {
 public:
-    explicit SumBuffer(int size) : samples(size) {}
+    explicit SumBuffer(float* samples) : samples(samples) {}
 
     float* samplesToWrite() {
         numFilled = 0;
-        return samples.data();
+        return samples;
     }
     const float* fill(float value, int numSamples);
 
 private:
-    AlignedFloatBuffer samples;
+    float* samples;
     int numFilled = 0;
 };
 
