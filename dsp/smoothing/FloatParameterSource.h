@@ -3,10 +3,14 @@
 #include "dsp/smoothing/FloatParameter.h"
 
 /// A graph node that outputs a smoothed parameter of its own.
-class FloatParameterSource : public wave::Source, public ValueAssignable<float> {
+///
+/// While the value stands still the node rests, and a pull costs no more than a comparison.
+class FloatParameterSource : public wave::Source, public ValueAssignable<float>, private FloatParameter::Watcher {
 public:
     FloatParameterSource(wave::Environment& environment, float initial)
-        : Source(environment, wave::OwnBuffer::no), parameter(environment, initial) {}
+        : Source(environment, wave::OwnBuffer::no), parameter(environment, initial) {
+        parameter.setWatcher(this);
+    }
 
     FloatParameter parameter;
 
@@ -15,4 +19,8 @@ public:
 
 protected:
     void produce(float* out, int numSamples, wave::Trigger trigger) override;
+
+private:
+    bool wasHeard() const override { return wasPulledInLastBlock(); }
+    void valueChanging() override { endShortcut(); }
 };

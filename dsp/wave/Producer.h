@@ -39,7 +39,9 @@ public:
         Producer* node = this;
         while (node->isRelaying())
             node = node->relayed;
-        if (!node->isAtRest(numSamples) && node->isStale())
+        if (node->isAtRest(numSamples))
+            node->serial = node->environment().blockSerial();
+        else if (node->isStale())
             node->run(numSamples, Trigger::pull);
         return node->current_;
     }
@@ -48,6 +50,8 @@ public:
     const Block& current() const { return isRelaying() ? relayed->current() : current_; }
     bool outputIsConstant() const { return current().isConstant; }
     bool isStale() const { return serial != environment().blockSerial(); }
+    /// Whether the node was pulled, or ran, in the block that ended at the present position.
+    bool wasPulledInLastBlock() const { return serial == environment().lastEndedBlock(); }
 
     /// Returns the node to its initial state at the current rate. See `Environment::addResettable`.
     virtual void reset() {}
