@@ -37,11 +37,15 @@ public:
     /// The node's output for the current block, computed now if nobody has asked yet.
     const Block& pullBlock(int numSamples) {
         Producer* node = this;
-        while (node->isRelaying())
-            node = node->relayed;
-        if (node->isAtRest(numSamples))
-            node->serial = node->environment().blockSerial();
-        else if (node->isStale())
+        for (; node->shortcutHolds(); node = node->relayed) {
+            if (node->relayed == nullptr) {
+                if (numSamples > node->restingLength)
+                    break;
+                node->serial = node->environment().blockSerial();
+                return node->current_;
+            }
+        }
+        if (node->isStale())
             node->run(numSamples, Trigger::pull);
         return node->current_;
     }
@@ -112,7 +116,8 @@ private:
     void takeShortcut(Producer* source, int restingSamples) {
         relayed = source;
         restingLength = restingSamples;
-        shortcutEra = environment().shortcutEra();
+        // No era is 0, so a node without a shortcut learns so from one comparison.
+        shortcutEra = source != nullptr || restingSamples > 0 ? environment().shortcutEra() : 0;
     }
     bool shortcutHolds() const { return shortcutEra == environment().shortcutEra(); }
     bool isRelaying() const { return relayed != nullptr && shortcutHolds(); }
