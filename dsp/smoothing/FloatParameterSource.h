@@ -10,6 +10,7 @@ public:
     FloatParameterSource(wave::Environment& environment, float initial)
         : Source(environment, wave::OwnBuffer::no), parameter(environment, initial) {
         parameter.setWatcher(this);
+        needEveryPull(); // Only a pull says whether the value is heard.
     }
 
     FloatParameter parameter;
@@ -22,5 +23,6 @@ protected:
 
 private:
     bool wasHeard() const override { return wasPulledInLastBlock(); }
-    void valueChanging() override { endShortcut(); }
+    /// Ends every shortcut, as nodes that keep what they made of this one's block are told no other way.
+    void valueChanging() override { environment().endShortcuts(); }
 };

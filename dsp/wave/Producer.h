@@ -57,6 +57,10 @@ public:
     /// Whether the node was pulled, or ran, in the block that ended at the present position.
     bool wasPulledInLastBlock() const { return serial == environment().lastEndedBlock(); }
 
+    /// Whether pulls of up to `numSamples` will hand on the current block unchanged, without being told, until
+    /// `within` ends its shortcuts: a node that rests, perhaps behind relays, all in that environment.
+    bool restsUnheard(const Environment& within, int numSamples) const;
+
     /// Returns the node to its initial state at the current rate. See `Environment::addResettable`.
     virtual void reset() {}
 
@@ -91,7 +95,9 @@ protected:
     void setOutputIsConstant(bool isConstant) { current_.isConstant = isConstant; }
 
     // Much of a graph only stands still or hands on a block, and in short blocks the calls into such nodes would cost
-    // more than the arithmetic. These shortcuts spare `produce` until the node or its environment ends them.
+    // more than the arithmetic. These shortcuts spare `produce` until the node computes again or its environment ends
+    // them. A node whose block would change ends them all (`Environment::endShortcuts`), since readers such as a
+    // `BusGroup` keep what they made of a resting block without pulling it again.
 
     /// The block just delivered is also the output of later pulls of up to `numSamples`.
     void rest(int numSamples) { takeShortcut(nullptr, numSamples); }
@@ -100,6 +106,9 @@ protected:
     void endShortcut() { takeShortcut(nullptr, 0); }
 
     bool isAtRest(int numSamples) const { return restingLength > 0 && numSamples <= restingLength && shortcutHolds(); }
+
+    /// For a node that must hear of every pull even while it rests, which `restsUnheard` then denies.
+    void needEveryPull() { needsEveryPull = true; }
 
 private:
     friend class Environment;
@@ -136,6 +145,7 @@ private:
     bool enabled_ = true;
     bool isOutput = false;
     bool isResettable = false;
+    bool needsEveryPull = false;
 };
 
 /// A node without a signal input of its own: a mixer, a meter, a parameter.
