@@ -14,9 +14,14 @@ constexpr float cleanBoost = 1.659f;      // Constant 1 times the level of its s
 
 } // namespace
 
+NoctaProcessor::NoctaSteadyStateSource::NoctaSteadyStateSource(int capacitorIndex, const ExpanderStyle& style,
+                                                               const DynamicsEngine::Processor& channel)
+    : index(static_cast<std::size_t>(capacitorIndex)), style(style), firstDetector(channel.detector(0)),
+      secondDetector(channel.detector(1)) {}
+
 float NoctaProcessor::NoctaSteadyStateSource::getSteadyStateGain() {
     using PerCapacitor = std::array<float, 4>;
-    const float first = channel.detector(0).steadyStateOutput();
+    const float first = firstDetector.steadyStateOutput();
 
     switch (style) {
     case ExpanderStyle::classic:
@@ -24,7 +29,7 @@ float NoctaProcessor::NoctaSteadyStateSource::getSteadyStateGain() {
     case ExpanderStyle::clean:
         return PerCapacitor{0.0f, cleanBoost * first, std::min(cleanBoost * first, 1.0f), first}[index];
     case ExpanderStyle::vocal: {
-        const float difference = first - channel.detector(1).steadyStateOutput();
+        const float difference = first - secondDetector.steadyStateOutput();
         return PerCapacitor{difference, difference, 0.0f, 0.0f}[index];
     }
     case ExpanderStyle::guitar:

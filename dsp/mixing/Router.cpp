@@ -17,7 +17,8 @@ void Router::propertyChanged(AbstractProperty& /*property*/) {
 }
 
 void Router::applySelection(int index, float fadeMs) {
-    endShortcut();
+    // Whoever kept a block that was relayed through here must ask again.
+    environment().endShortcuts();
     inputs[static_cast<std::size_t>(index)].gain.setValue(index == selection ? 1.0f : 0.0f, fadeMs);
 }
 

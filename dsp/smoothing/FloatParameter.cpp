@@ -49,6 +49,12 @@ void FloatParameter::setValue(float value, float rampMs) {
     if (std::abs(newTarget - target_) <= FLT_EPSILON)
         return;
 
+    if (watcher) {
+        // A value at rest that was heard is as live as one that was rendered.
+        if (watcher->wasHeard())
+            syncPosition = environment().position();
+        watcher->valueChanging();
+    }
     // Only a value that was being heard up to this moment has anything to ramp from.
     const bool isLive = isSynchronised() && syncPosition == environment().position();
     syncPosition = environment().position();
@@ -73,6 +79,8 @@ void FloatParameter::setRange(float minimum, float maximum) {
     maximum_ = maximum;
     range_ = maximum - minimum;
     if (const float inside = clamped(target_); inside != target_) {
+        if (watcher)
+            watcher->valueChanging();
         target_ = inside;
         finishRamp();
         constantFilled = 0;

@@ -15,6 +15,18 @@ public:
     /// As a ramp time: choose it from the size of the jump.
     static constexpr float automaticRamp = -1.0f;
 
+    /// A node that hands on the parameter's block without rendering it again while the value stands still.
+    class Watcher {
+    public:
+        /// Whether the parameter's value was heard in the block that ended at the present position, rendered or not.
+        virtual bool wasHeard() const = 0;
+        /// The value is about to move, or has jumped.
+        virtual void valueChanging() = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+
     /// The range starts as [min(initial, 0), max(initial, 1)]. Without a buffer the parameter can be set and
     /// read, but rendered only by `renderInto`, until `allocateBuffer` is called.
     FloatParameter(wave::Environment& environment, float initial, wave::OwnBuffer ownBuffer = wave::OwnBuffer::yes);
@@ -42,6 +54,9 @@ public:
 
     void finishRamp() { rampPosition = rampLength; }
     void allocateBuffer();
+
+    /// Borrowed; a copy has none.
+    void setWatcher(Watcher* newWatcher) { watcher = newWatcher; }
 
     float target() const { return target_; }
     float minimum() const { return minimum_; }
@@ -85,6 +100,7 @@ private:
     wave::Block refillBuffer(int numSamples);
 
     wave::BlockStorage buffer;
+    Watcher* watcher = nullptr;
     std::int64_t syncPosition = 0; ///< Where the parameter was last set, or the end of the block last rendered.
     int rampPosition = 0;
     int rampLength = 0;

@@ -5,5 +5,8 @@ void FloatParameterSource::assign(float value) {
 }
 
 void FloatParameterSource::produce(float* /*out*/, int numSamples, wave::Trigger /*trigger*/) {
-    deliver(parameter.pull(numSamples));
+    const wave::Block block = parameter.pull(numSamples);
+    deliver(block);
+    if (block.isConstant)
+        rest(numSamples);
 }

@@ -3,10 +3,15 @@
 #include "dsp/smoothing/FloatParameter.h"
 
 /// A graph node that outputs a smoothed parameter of its own.
-class FloatParameterSource : public wave::Source, public ValueAssignable<float> {
+///
+/// While the value stands still the node rests, and a pull costs no more than a comparison.
+class FloatParameterSource : public wave::Source, public ValueAssignable<float>, private FloatParameter::Watcher {
 public:
     FloatParameterSource(wave::Environment& environment, float initial)
-        : Source(environment, wave::OwnBuffer::no), parameter(environment, initial) {}
+        : Source(environment, wave::OwnBuffer::no), parameter(environment, initial) {
+        parameter.setWatcher(this);
+        needEveryPull(); // Only a pull says whether the value is heard.
+    }
 
     FloatParameter parameter;
 
@@ -15,4 +20,9 @@ public:
 
 protected:
     void produce(float* out, int numSamples, wave::Trigger trigger) override;
+
+private:
+    bool wasHeard() const override { return wasPulledInLastBlock(); }
+    /// Ends every shortcut, as nodes that keep what they made of this one's block are told no other way.
+    void valueChanging() override { environment().endShortcuts(); }
 };

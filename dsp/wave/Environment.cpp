@@ -41,6 +41,7 @@ void Environment::process(int numSamples, ProcessMode mode) {
     for (SubEnvironment* child : subEnvironments)
         child->process(numSamples, mode);
     position_ += numSamples;
+    processedSerial = blockSerial_;
 }
 
 // Indexed, here and in `reset`, because a node may register another while it runs.

@@ -56,6 +56,14 @@ void Producer::leaveLists() {
         std::erase(environment().resettables, this);
 }
 
+bool Producer::restsUnheard(const Environment& within, int numSamples) const {
+    for (const Producer* node = this; &node->environment() == &within && node->shortcutHolds(); node = node->relayed) {
+        if (node->relayed == nullptr)
+            return numSamples <= node->restingLength && !node->needsEveryPull;
+    }
+    return false;
+}
+
 void Producer::deliverConstant(float value, int numSamples) {
     // The first sample has been written only if there is something to reuse.
     const bool sameValue =

@@ -37,9 +37,15 @@ public:
     /// The node's output for the current block, computed now if nobody has asked yet.
     const Block& pullBlock(int numSamples) {
         Producer* node = this;
-        while (node->isRelaying())
-            node = node->relayed;
-        if (!node->isAtRest(numSamples) && node->isStale())
+        for (; node->shortcutHolds(); node = node->relayed) {
+            if (node->relayed == nullptr) {
+                if (numSamples > node->restingLength)
+                    break;
+                node->serial = node->environment().blockSerial();
+                return node->current_;
+            }
+        }
+        if (node->isStale())
             node->run(numSamples, Trigger::pull);
         return node->current_;
     }
@@ -48,6 +54,12 @@ public:
     const Block& current() const { return isRelaying() ? relayed->current() : current_; }
     bool outputIsConstant() const { return current().isConstant; }
     bool isStale() const { return serial != environment().blockSerial(); }
+    /// Whether the node was pulled, or ran, in the block that ended at the present position.
+    bool wasPulledInLastBlock() const { return serial == environment().lastEndedBlock(); }
+
+    /// Whether pulls of up to `numSamples` will hand on the current block unchanged, without being told, until
+    /// `within` ends its shortcuts: a node that rests, perhaps behind relays, all in that environment.
+    bool restsUnheard(const Environment& within, int numSamples) const;
 
     /// Returns the node to its initial state at the current rate. See `Environment::addResettable`.
     virtual void reset() {}
@@ -83,7 +95,9 @@ protected:
     void setOutputIsConstant(bool isConstant) { current_.isConstant = isConstant; }
 
     // Much of a graph only stands still or hands on a block, and in short blocks the calls into such nodes would cost
-    // more than the arithmetic. These shortcuts spare `produce` until the node or its environment ends them.
+    // more than the arithmetic. These shortcuts spare `produce` until the node computes again or its environment ends
+    // them. A node whose block would change ends them all (`Environment::endShortcuts`), since readers such as a
+    // `BusGroup` keep what they made of a resting block without pulling it again.
 
     /// The block just delivered is also the output of later pulls of up to `numSamples`.
     void rest(int numSamples) { takeShortcut(nullptr, numSamples); }
@@ -92,6 +106,9 @@ protected:
     void endShortcut() { takeShortcut(nullptr, 0); }
 
     bool isAtRest(int numSamples) const { return restingLength > 0 && numSamples <= restingLength && shortcutHolds(); }
+
+    /// For a node that must hear of every pull even while it rests, which `restsUnheard` then denies.
+    void needEveryPull() { needsEveryPull = true; }
 
 private:
     friend class Environment;
@@ -108,7 +125,8 @@ private:
     void takeShortcut(Producer* source, int restingSamples) {
         relayed = source;
         restingLength = restingSamples;
-        shortcutEra = environment().shortcutEra();
+        // No era is 0, so a node without a shortcut learns so from one comparison.
+        shortcutEra = source != nullptr || restingSamples > 0 ? environment().shortcutEra() : 0;
     }
     bool shortcutHolds() const { return shortcutEra == environment().shortcutEra(); }
     bool isRelaying() const { return relayed != nullptr && shortcutHolds(); }
@@ -127,6 +145,7 @@ private:
     bool enabled_ = true;
     bool isOutput = false;
     bool isResettable = false;
+    bool needsEveryPull = false;
 };
 
 /// A node without a signal input of its own: a mixer, a meter, a parameter.

@@ -73,20 +73,6 @@ double flushed(double value) {
 
 } // namespace
 
-struct Capacitor::Controls {
-    // The shaping inputs are null while they have no effect.
-    const float* attackCurve;
-    const float* attackSmoothing;
-    const float* releaseCurve;
-    const float* hold;
-    const float* releaseSmoothing;
-    const float* attack;
-    const float* release;
-
-    bool timesAreConstant; ///< Attack, release and release smoothing.
-    float sampleRate;
-};
-
 double Capacitor::Style::ExpFunction::evaluate(double x) const {
     return std::exp(x);
 }
@@ -103,9 +89,11 @@ Capacitor::Capacitor(wave::Environment& environment, const FunctionTable& curveT
     : Filter(environment), attack(environment, defaultAttackSeconds, 0.0f, maxSeconds), attackCurve(environment, 1.0f),
       attackSmoothing(environment, 0.0f, -1.0f, 1.0f), release(environment, defaultReleaseSeconds, 0.0f, maxSeconds),
       releaseCurve(environment, 1.0f), releaseSmoothing(environment, 0.0f, -1.0f, 1.0f),
-      hold(environment, 0.0f, 0.0f, maxSeconds), curveTable(curveTable), plainAttackCoefficient(kernelCoefficientFor),
-      plainReleaseCoefficient(kernelCoefficientFor), attackCoefficient(coefficientFor),
-      releaseCoefficient(coefficientFor) {
+      hold(environment, 0.0f, 0.0f, maxSeconds), curveTable(curveTable),
+      controlBuses(environment,
+                   {&attack, &release, &attackCurve, &attackSmoothing, &releaseCurve, &hold, &releaseSmoothing}),
+      plainAttackCoefficient(kernelCoefficientFor), plainReleaseCoefficient(kernelCoefficientFor),
+      attackCoefficient(coefficientFor), releaseCoefficient(coefficientFor) {
     environment.addResettable(*this);
 }
 
@@ -116,7 +104,7 @@ void Capacitor::process(const wave::Block& in, float* out, int numSamples, wave:
         return;
     }
 
-    const Controls controls = pullControls(numSamples);
+    const Controls& controls = pullControls(numSamples);
     if (resetPending)
         restart(steadyState);
 
@@ -144,23 +132,39 @@ bool Capacitor::restsAt(float steadyState, const wave::Block& in, int numSamples
                              isSteady(minValueKernel(in.samples, numSamples, steadyState)));
 }
 
-Capacitor::Controls Capacitor::pullControls(int numSamples) const {
-    const auto unlessAt = [numSamples](const FloatParameterBus& bus, float neutral) {
-        const wave::Block& block = bus.pull(numSamples);
-        return block.isConstantAt(neutral) ? nullptr : block.samples;
+const Capacitor::Controls& Capacitor::pullControls(int numSamples) {
+    // In the order of `controlBuses`.
+    enum Bus : std::size_t {
+        attackBus,
+        releaseBus,
+        attackCurveBus,
+        attackSmoothingBus,
+        releaseCurveBus,
+        holdBus,
+        smoothingBus
     };
-    const wave::Block& attackTimes = attack.pull(numSamples);
-    const wave::Block& releaseTimes = release.pull(numSamples);
-    return {.attackCurve = unlessAt(attackCurve, 1.0f),
-            .attackSmoothing = unlessAt(attackSmoothing, 0.0f),
-            .releaseCurve = unlessAt(releaseCurve, 1.0f),
-            .hold = unlessAt(hold, 0.0f),
-            .releaseSmoothing = unlessAt(releaseSmoothing, 0.0f),
-            .attack = attackTimes.samples,
-            .release = releaseTimes.samples,
-            .timesAreConstant =
-                attackTimes.isConstant && releaseTimes.isConstant && releaseSmoothing.pull(numSamples).isConstant,
-            .sampleRate = environment().sampleRate()};
+
+    if (!controlBuses.pullUnchanged(numSamples)) {
+        const auto unlessAt = [this](Bus bus, float neutral) {
+            const wave::Block& block = controlBuses[bus];
+            return block.isConstantAt(neutral) ? nullptr : block.samples;
+        };
+        const wave::Block& attackTimes = controlBuses[attackBus];
+        const wave::Block& releaseTimes = controlBuses[releaseBus];
+        latestControls = {.attackCurve = unlessAt(attackCurveBus, 1.0f),
+                          .attackSmoothing = unlessAt(attackSmoothingBus, 0.0f),
+                          .releaseCurve = unlessAt(releaseCurveBus, 1.0f),
+                          .hold = unlessAt(holdBus, 0.0f),
+                          .releaseSmoothing = unlessAt(smoothingBus, 0.0f),
+                          .attack = attackTimes.samples,
+                          .release = releaseTimes.samples,
+                          .timesAreConstant = attackTimes.isConstant && releaseTimes.isConstant &&
+                                              controlBuses[smoothingBus].isConstant,
+                          .sampleRate = 0.0f};
+    }
+    // The rate changes with the oversampling, which ends no shortcut.
+    latestControls.sampleRate = environment().sampleRate();
+    return latestControls;
 }
 
 void Capacitor::restart(float steadyState) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/smoothing/FloatParameterBus.h"
+#include "dsp/smoothing/BusGroup.h"
 #include "dsp/wave/Filter.h"
 #include "dynamics/modules/EnvelopeLine.h"
 #include "dynamics/modules/FunctionTable.h"
@@ -14,7 +14,8 @@
 /// - smoothing adds its value times e^-d to the time, so that the last stretch slows down or speeds up;
 /// - hold lets each release in along a quadratic ramp.
 ///
-/// One short recurrence per sample, or none while input and envelope both rest at the steady state.
+/// One short recurrence per sample, or none while input and envelope both rest at the steady state. The controls are
+/// looked at again only when they change.
 class Capacitor : public wave::Filter {
 public:
     /// Knows where the envelope settles in silence, so that it can start there instead of travelling there.
@@ -55,7 +56,19 @@ protected:
     void process(const wave::Block& in, float* out, int numSamples, wave::Trigger trigger) override;
 
 private:
-    struct Controls;
+    struct Controls {
+        // The shaping inputs are null while they have no effect.
+        const float* attackCurve;
+        const float* attackSmoothing;
+        const float* releaseCurve;
+        const float* hold;
+        const float* releaseSmoothing;
+        const float* attack;
+        const float* release;
+
+        bool timesAreConstant; ///< Attack, release and release smoothing.
+        float sampleRate;
+    };
 
     /// A one-pole coefficient, computed anew only when its time changes.
     class Coefficient {
@@ -72,7 +85,8 @@ private:
     };
 
     [[nodiscard]] bool restsAt(float steadyState, const wave::Block& in, int numSamples) const;
-    [[nodiscard]] Controls pullControls(int numSamples) const;
+    /// Looks at the buses again only when they have changed.
+    [[nodiscard]] const Controls& pullControls(int numSamples);
     void restart(float steadyState);
 
     void followPlain(const float* in, const Controls& controls, float* out, int numSamples);
@@ -86,6 +100,8 @@ private:
     [[nodiscard]] EnvelopeLine releaseTangent(double distance, const Controls& controls) const;
 
     const FunctionTable& curveTable;
+    BusGroup<7> controlBuses;
+    Controls latestControls{};
     double value = 0.0;
     bool releasing = false;
     bool resetPending = true;

@@ -1,3 +1,5 @@
+#include "dsp/mixing/Router.h"
+#include "dsp/smoothing/BusGroup.h"
 #include "dsp/smoothing/FloatParameterForwarder.h"
 #include "dsp/wave/DelayFilter.h"
 #include "dsp/wave/Forwarder.h"
@@ -273,6 +275,76 @@ TEST_F(Smoothing, ForwardersOutputACopiedParameterAndAReroutedBus) {
     EXPECT_TRUE(step(ofBus).isConstantAt(1.0f));
     bus.source = &ofCopy;
     EXPECT_TRUE(step(ofBus).isConstantAt(5.0f));
+}
+
+/// A constant that rests, as the matrix's knobs do, until its environment ends the shortcuts.
+class Knob : public wave::Source {
+public:
+    Knob(wave::Environment& environment, float value) : Source(environment, wave::OwnBuffer::yes), value(value) {}
+
+    void turn(float newValue) {
+        value = newValue;
+        environment().endShortcuts();
+    }
+
+    int runs = 0;
+
+private:
+    void produce(float* /*out*/, int numSamples, wave::Trigger /*trigger*/) override {
+        ++runs;
+        deliverConstant(value, numSamples);
+        rest(numSamples);
+    }
+
+    float value;
+};
+
+TEST_F(Graph, ABusGroupAsksAgainWhenASourceMovesOrIsRewired) {
+    Knob first{environment, 1.0f};
+    Knob second{environment, 2.0f};
+    Knob third{environment, 3.0f};
+    Router select{environment, 2};
+    select.rampMs = 0.0f;
+    select.setInput(0, &second);
+    select.setInput(1, &third);
+    FloatParameterBus a{environment, 0.0f, 0.0f, 10.0f};
+    FloatParameterBus b{environment, 0.0f, 0.0f, 10.0f};
+    a.source = &first;
+    b.source = &select;
+    BusGroup<2> group{environment, {&a, &b}};
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        int numSamples;
+        bool unchanged;
+        float a, b;
+    };
+    for (const auto& [change, apply, numSamples, unchanged, wantedA, wantedB] : {
+             Case{"first pull", [] {}, 64, false, 1, 2},
+             {"nothing", [] {}, 64, true, 1, 2},
+             {"a shorter block", [] {}, 32, true, 1, 2},
+             {"a longer block", [] {}, 128, false, 1, 2},
+             {"a source's value", [&] { first.turn(4.0f); }, blockSize, false, 4, 2},
+             {"a bus's source", [&] { a.source = &third; }, blockSize, false, 3, 2},
+             {"the router's selection", [&] { select.selection = 1; }, blockSize, false, 3, 3},
+             {"nothing again", [] {}, blockSize, true, 3, 3},
+             {"a source that hears every pull", [&] { b.source = &b.ownSource; }, blockSize, false, 3, 0},
+             {"not even so", [] {}, blockSize, false, 3, 0},
+             {"its value", [&] { b.parameter().setValue(5.0f, 0.0f); }, blockSize, false, 3, 5},
+         }) {
+        SCOPED_TRACE(change);
+        apply();
+        const int runsBefore = first.runs + second.runs + third.runs;
+        environment.nextBlock();
+        EXPECT_EQ(group.pullUnchanged(numSamples), unchanged);
+        environment.process(numSamples);
+        EXPECT_EQ(group[0][0], wantedA);
+        EXPECT_EQ(group[1][0], wantedB);
+        if (unchanged) {
+            EXPECT_EQ(first.runs + second.runs + third.runs, runsBefore);
+        }
+    }
 }
 
 } // namespace
