@@ -121,9 +121,11 @@ void GenericPluginProcessor::process(Inputs inputs, Outputs outputs, int frames,
         }
     };
 
+    // As with parameters, events queued while this runs wait for the next block once a whole pool has been taken.
+    std::uint32_t room = midiQueueNodes;
     bool sawMidi = false;
     MidiEvent event;
-    while (position < frames && midiQueue.pop(event)) {
+    for (; room > 0 && position < frames && midiQueue.pop(event); --room) {
         renderUpTo(std::min(event.offset, frames));
         decode(event);
         applyChangesUnlessBracketed();
@@ -133,7 +135,7 @@ void GenericPluginProcessor::process(Inputs inputs, Outputs outputs, int frames,
     if (status)
         *status = statusOut;
 
-    while (midiQueue.pop(event)) {
+    for (; room > 0 && midiQueue.pop(event); --room) {
         decode(event);
         sawMidi = true;
     }
@@ -200,7 +202,10 @@ void GenericPluginProcessor::applyChangesUnlessBracketed() {
 
 void GenericPluginProcessor::applyQueuedChanges() {
     const UpdatedObject::Lock hold(getUpdateList());
-    for (QueuedChange change{}; parameterQueue.pop(change);) {
+    // Other threads may go on setting while this drains. The queue never holds more than its pool, so this takes all
+    // that was queued when the drain began, and the audio thread's work stays bounded.
+    std::uint32_t room = LockFreeQueue::parameterQueueNodes;
+    for (QueuedChange change{}; room > 0 && parameterQueue.pop(change); --room) {
         if (change.index == QueuedChange::discontinuity)
             environment.markDiscontinuity();
         else
