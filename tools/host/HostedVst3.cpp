@@ -1,5 +1,5 @@
 #include "core/windows/WideText.h"
-#include "hosts/vst3/HiddenParameters.h"
+#include "hosts/vst3/exchange/HiddenParameters.h"
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/Vst3Lists.h"
 
