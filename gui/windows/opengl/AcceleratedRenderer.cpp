@@ -72,10 +72,9 @@ Color opacityColor(int opacity) {
 bool AcceleratedRenderer::acceptsDriver(std::string_view version, std::string_view extensions, std::string_view vendor,
                                         GraphicsAccelerationMode mode) {
     constexpr std::pair oldestVersion{1, 3};
-    constexpr GraphicsAccelerationMode anyVendorBit = 0x10;
     return parseVersion(version) >= oldestVersion &&
            extensions.find("GL_ARB_texture_non_power_of_two") != std::string_view::npos &&
-           ((mode & anyVendorBit) != 0 || !containsInAnyCase(vendor, "MATROX"));
+           ((mode & graphicsMode::anyVendorBit) != 0 || !containsInAnyCase(vendor, "MATROX"));
 }
 
 bool AcceleratedRenderer::findEntryPoints() {
