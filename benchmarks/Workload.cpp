@@ -14,7 +14,7 @@ Signal makeSignal() {
     constexpr double decayFrames = 0.05 * Workload::sampleRate;
     constexpr int burstPeriodFrames = Workload::sampleRate / 2;
 
-    std::mt19937 random; // NOLINT(cert-msc32-c,cert-msc51-cpp): every run must play the same noise
+    std::mt19937 random; // the default seed: every run must play the same noise
     std::uniform_real_distribution<double> noise(-1.0, 1.0);
     Signal signal;
     for (std::vector<float>& channel : signal) {

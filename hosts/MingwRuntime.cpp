@@ -10,7 +10,7 @@
 #include <pthread.h>
 #include <windows.h>
 
-// NOLINTBEGIN(bugprone-reserved-identifier, readability-identifier-naming): the runtime and the linker set the names.
+// NOLINTBEGIN(bugprone-reserved-identifier): the runtime and the linker set the names.
 
 namespace __gnu_cxx {
 /// Frees the reserve from which exceptions are made when memory has run out.
@@ -77,4 +77,4 @@ int __wrap_pthread_setspecific(pthread_key_t key, void* value) {
 }
 }
 
-// NOLINTEND(bugprone-reserved-identifier, readability-identifier-naming)
+// NOLINTEND(bugprone-reserved-identifier)

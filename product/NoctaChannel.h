@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/filters/BiQuadFilterUnit.h"
+#include "dsp/filters/BiquadFilterUnit.h"
 #include "dsp/metering/LevelMeter.h"
 #include "dsp/mixing/VolumeFilter.h"
 #include "dsp/sr/ConverterFilters.h"
@@ -40,7 +40,7 @@ private:
     struct SteepFilter : GenericFilter {
         SteepFilter(wave::Environment& environment, Response kind, FilterFreqParameter& cutOff);
 
-        BiQuadFilter ownUnit;
+        BiquadFilterUnit ownUnit;
     };
 
     void wireStereoEnds(StereoNodes& shared);

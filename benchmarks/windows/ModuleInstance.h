@@ -1,12 +1,13 @@
 #pragma once
 
-#include "hosts/vst2/Vst2Interface.h"
+#include "tools/host/Vst2Effect.h"
 
 #include <span>
 
 #include <windows.h>
 
-/// One stereo instance of the built module, made and started through VST 2 as a host would.
+/// One stereo instance of the built module, made and started through VST 2 as a host would. Its side chain hears the
+/// main input.
 class ModuleInstance {
 public:
     /// Throws if the module refuses.
@@ -24,7 +25,5 @@ public:
     void idle();
 
 private:
-    void dispatch(vst2::EffectOpcode opcode, std::intptr_t value = 0, void* pointer = nullptr, float option = 0.0f);
-
-    vst2::AEffect* effect;
+    Vst2Effect effect;
 };

@@ -113,6 +113,8 @@ std::optional<float> parseNoteName(std::string_view text) {
     constexpr int middleOctave = 4;
     constexpr double concertHz = 440;
     constexpr int concertNote = 69;
+    constexpr int semitonesPerOctave = 12;
+    constexpr double semitonesPerCent = 0.01;
 
     text = trimStart(text);
     const char letter = text.empty() ? '\0' : toAsciiLower(text.front());
@@ -129,8 +131,8 @@ std::optional<float> parseNoteName(std::string_view text) {
     const auto octave = consumeInt(text);
     if (const auto cents = octave ? consumeDouble(text) : std::nullopt;
         cents && std::isfinite(static_cast<float>(*cents)))
-        semitone += *cents * 0.01;
+        semitone += *cents * semitonesPerCent;
 
-    const double note = (octave.value_or(middleOctave) + 1.0) * 12 + semitone;
-    return static_cast<float>(std::log2(concertHz) + (note - concertNote) / 12);
+    const double note = (octave.value_or(middleOctave) + 1.0) * semitonesPerOctave + semitone;
+    return static_cast<float>(std::log2(concertHz) + (note - concertNote) / semitonesPerOctave);
 }

@@ -15,6 +15,9 @@ namespace {
 constexpr int marginPoints = 2;
 constexpr int carriedPoints = 2 * marginPoints;
 
+/// Frames' worth of columns held back against an irregular host: drawing starts once they have arrived.
+constexpr int reserveFrames = 2;
+
 constexpr int longestFlatRun = 100000;
 /// Stands in for an infinite sample: far off any scale, and still a number to draw with.
 constexpr float offScaleValue = 1e9f;
@@ -88,7 +91,7 @@ void LevelTimeDisplay::Curve::advance(int columns) {
         std::shift_left(points.begin(), points.end(), std::ssize(points) - carriedPoints);
     points.resize(static_cast<std::size_t>(carriedPoints) + columns);
 
-    primed = primed || waitingColumns() > 2 * columns;
+    primed = primed || waitingColumns() > reserveFrames * columns;
     dropBacklog(columns);
     std::generate(points.begin() + carriedPoints, points.end(), [this] { return takeNextPoint(); });
     if (!continues)
@@ -97,9 +100,9 @@ void LevelTimeDisplay::Curve::advance(int columns) {
     updateFlatRun(columns);
 }
 
-/// Keeps this frame's columns, two frames in reserve, and what bridges the gap to the host's next block.
+/// Keeps this frame's columns, the reserve, and what bridges the gap to the host's next block.
 void LevelTimeDisplay::Curve::dropBacklog(int columns) {
-    const int excess = waitingColumns() - 3 * columns - std::ranges::max(recentPulls);
+    const int excess = waitingColumns() - (1 + reserveFrames) * columns - std::ranges::max(recentPulls);
     if (excess > 0)
         columnValues.erase(columnValues.begin(), columnValues.begin() + excess);
 }

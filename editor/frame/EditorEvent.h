@@ -10,6 +10,20 @@ enum class EditorEvent : std::int32_t {
     refreshLearnOverlay = -4,
     resize = -5,
     presetLoaded = -6,
-    viewOption = -7, ///< With twice the panel's number, plus one to show it.
+    viewOption = -7, ///< With a `packViewOption`.
     plugin = -1024   ///< Free for a product's model.
 };
+
+/// A panel that is to be shown or hidden, as one argument of `EditorEvent::viewOption`.
+struct ViewOption {
+    int panel;
+    bool shown;
+};
+
+constexpr std::int32_t packViewOption(ViewOption option) {
+    return option.panel * 2 + (option.shown ? 1 : 0);
+}
+
+constexpr ViewOption unpackViewOption(std::int32_t argument) {
+    return {argument / 2, argument % 2 != 0};
+}

@@ -143,9 +143,11 @@ void GenericPluginInterface::handleEditorEvent(EditorEvent event, int argument) 
     case EditorEvent::presetLoaded:
         recordUndoPoint();
         break;
-    case EditorEvent::viewOption:
-        setViewOption(argument / 2, argument % 2 != 0);
+    case EditorEvent::viewOption: {
+        const auto [panel, shown] = unpackViewOption(argument);
+        setViewOption(panel, shown);
         break;
+    }
     case EditorEvent::plugin:
         pluginEvent();
         break;

@@ -65,7 +65,7 @@ void InterfaceSizer::resizeInterface() {
 
 void InterfaceSizer::setViewOption(int panel, bool shown) {
     if (!frame.ui().isUIThread()) {
-        frame.postEvent(EditorEvent::viewOption, panel * 2 + (shown ? 1 : 0));
+        frame.postEvent(EditorEvent::viewOption, packViewOption({panel, shown}));
         return;
     }
 

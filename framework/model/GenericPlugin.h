@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/Threads.h"
+#include "dsp/wave/Environment.h"
 #include "framework/midi/MidiMessageReceiver.h"
 #include "framework/processor/GenericPluginBase.h"
 
@@ -313,5 +314,5 @@ private:
     std::atomic<bool> changesPending{false};
     std::atomic<bool> presetLoaded{false};
     std::atomic<int> latency{0};
-    std::atomic<float> sampleRate{44100.0f};
+    std::atomic<float> sampleRate{wave::Environment::defaultSampleRate};
 };

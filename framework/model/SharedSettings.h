@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/CriticalSection.h"
+#include "core/settings/DisplayPreferences.h"
 #include "framework/model/SettingsBase.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ public:
     Value<bool> correctDigiProductIds{*this, true};
     Value<bool> enableMidiProgramChanges{*this, false};
     /// A `GraphicsAccelerationMode`.
-    Value<int> graphicsAcceleration{*this, 1};
+    Value<int> graphicsAcceleration{*this, graphicsMode::openGl60Hz};
     /// 1 follows the monitor, 100 and more is a scale in percent, and anything else is scale 1.
     Value<int> retinaEnabled{*this, 1, 0, 200};
     Value<bool> savePresetItemEnabled{*this, false};

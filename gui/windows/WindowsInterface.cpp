@@ -37,7 +37,7 @@ WindowsInterface::~WindowsInterface() {
 }
 
 std::unique_ptr<WindowsControl> WindowsInterface::createRootControl(HWND hostWindow, const PixelRect& place) {
-    if (graphicsAccelerationMode != 0) {
+    if (graphicsAccelerationMode != graphicsMode::gdi) {
         // A window keeps its pixel format for life, so the fallback gets a new one.
         auto accelerated = std::make_unique<AcceleratedWindowsControl>(*this, hostWindow, place);
         if (accelerated->isUsable()) {

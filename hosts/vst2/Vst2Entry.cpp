@@ -1,6 +1,6 @@
 #include "hosts/vst2/Vst2Dispatcher.h"
 
-// NOLINTNEXTLINE(readability-identifier-naming): hosts look for this name.
+// Hosts look for this name.
 extern "C" __declspec(dllexport) vst2::AEffect* VSTPluginMain(vst2::HostCallback host) {
     return vst2::createEffect(host);
 }

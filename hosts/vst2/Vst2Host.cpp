@@ -48,7 +48,6 @@ HostQuirks Vst2Host::detectQuirks() const {
 
 Vst2Host::Transport Vst2Host::getTransport() const {
     constexpr std::int32_t wanted = vst2::TimeInfo::ppqPosValid | vst2::TimeInfo::tempoValid;
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): the interface returns its pointers as integers.
     const auto* time = reinterpret_cast<const vst2::TimeInfo*>(call(HostOpcode::getTime, 0, wanted));
     if (!time || (time->flags & wanted) != wanted || !fitsFloat(time->tempo) || !fitsFloat(time->ppqPos))
         return {};

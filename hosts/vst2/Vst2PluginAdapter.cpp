@@ -3,13 +3,13 @@
 #include "hosts/vst2/Vst2PluginAdapter.h"
 
 #include "core/version/VersionInfo.h"
+#include "dsp/math/Decibels.h"
 #include "hosts/ModuleVariant.h"
 #include "hosts/vst2/Vst2Dispatcher.h"
 #include "hosts/vst2/Vst2PluginEditor.h"
 #include "product/NoctaPlugin.h"
 #include "product/NoctaProcessor.h"
 
-#include <cmath>
 #include <cstring>
 
 using vst2::AEffect;
@@ -41,7 +41,7 @@ std::optional<float> makerValue(const GenericPlugin& plugin, MakerQuery query, f
     switch (query) {
     case MakerQuery::gainAtFrequency:
         if (const auto gainDb = displayValue(plugin, GenericPlugin::DisplayDataKind::frequencyResponse, option))
-            return std::pow(10.0f, *gainDb / 20.0f);
+            return dbToGain(*gainDb);
         return std::nullopt;
     case MakerQuery::tableEntry: {
         std::array<float, displayTableSize> table{};
@@ -121,6 +121,7 @@ std::string Vst2PluginAdapter::getDisplayName() const {
 }
 
 int Vst2PluginAdapter::getVendorVersion() const {
+    // Hosts read it as decimal digits: 1.2.3 is 1230.
     const VersionNumber& version = plugin().getVersionInfo().getVersion();
     return version.major * 1000 + version.minor * 100 + version.revision * 10;
 }

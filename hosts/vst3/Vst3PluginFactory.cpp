@@ -3,8 +3,8 @@
 #include "core/version/VersionInfo.h"
 #include "editor/frame/MakerAddresses.h"
 #include "hosts/vst3/ClassIds.h"
-#include "hosts/vst3/Vst3PluginController.h"
-#include "hosts/vst3/Vst3PluginProcessor.h"
+#include "hosts/vst3/controller/Vst3PluginController.h"
+#include "hosts/vst3/processor/Vst3PluginProcessor.h"
 #include "product/NoctaPlugin.h"
 
 #include <algorithm>

@@ -46,6 +46,7 @@ TEST(LockFreeQueue, LosesAndRepeatsNothingBetweenManyThreads) {
     std::atomic<int> outOfOrder = 0;
     {
         std::vector<std::jthread> threads;
+        threads.reserve(numProducers);
         for (int producer = 0; producer < numProducers; ++producer) {
             threads.emplace_back([&, producer] {
                 for (int serial = 0; serial < itemsEach; ++serial) {

@@ -197,7 +197,8 @@ TEST_F(Smoothing, TheAutomaticRampIsLongerForSmallerJumps) {
     for (const auto& [jump, length] : {std::pair{0.3f, 882}, {0.5f, 882}, {0.01f, 6239}}) {
         const float from = parameter.target();
         source.assign(from + jump);
-        const auto line = [=](int i) { return from + double{jump} * i / length; };
+        // Clang 14 cannot capture a structured binding, hence the init-captures.
+        const auto line = [=, jump = jump, length = length](int i) { return from + double{jump} * i / length; };
         EXPECT_TRUE(follows(renderRagged(source, length - 1), line, 2e-7));
         EXPECT_FALSE(step(source, 1).isConstant);
         EXPECT_TRUE(step(source).isConstantAt(from + jump));

@@ -12,7 +12,6 @@
 namespace {
 
 using namespace graphRig;
-using simd::Float4;
 
 const float notANumber = std::nanf("");
 

@@ -83,7 +83,7 @@ TEST(Exchange, ChannelCountRepointsTheMetersUnlessItIsImpossible) {
     for (const int count : {2, -1, 0, 3, 1})
         rig.model.setChannelCount(count);
     EXPECT_EQ(meter.level(0), -20.0f);
-    EXPECT_EQ(rig.observer.takeEditor(), Observer::Calls{"-1030 0"});
+    EXPECT_EQ(rig.observer.takeEditor(), Observer::Calls{"channelCountChanged 0"});
 }
 
 TEST(Exchange, EditorSeesFreshMidiEvenWhileMidiIsDisabled) {

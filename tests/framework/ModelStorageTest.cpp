@@ -76,7 +76,7 @@ TEST_F(ModelStorage, LoadingKeepsTheInterfaceAndAFailureChangesNothing) {
     EXPECT_EQ(toy.getParameters().getValues(), (Values{2, 0, 0, 1, 1, 1}));
     EXPECT_EQ(toy.getPresetInfo().get(), (Preset{"Kick", presetPath(R"(Drums\Kick)"), false}));
     EXPECT_EQ(observer.takeHost(), (Calls{"loaded -1", "name"}));
-    EXPECT_EQ(observer.takeEditor(), (Calls{"-1025 -1", "-1026 0"}));
+    EXPECT_EQ(observer.takeEditor(), (Calls{"parameterChanged -1", "presetChanged 0"}));
 }
 
 TEST_F(ModelStorage, SavedPresetBecomesCurrentAndJoinsTheTree) {
@@ -146,7 +146,7 @@ TEST_F(ModelStorage, ControllerMapIsSharedAndOutlivesTheLastModel) {
         Observer observer(first);
         ToyPlugin().getControllerMap().assign(7, 0);
         EXPECT_EQ(observer.takeHost(), Calls{"map"});
-        EXPECT_EQ(observer.takeEditor(), Calls{"-1029 0"});
+        EXPECT_EQ(observer.takeEditor(), Calls{"controllerMapChanged 0"});
         first.getControllerMap().assign(8, 1);
         EXPECT_FALSE(fileExists(getAppDataFolder("Toy") + "MidiControllerMap.ovm"));
     }

@@ -44,7 +44,7 @@ TEST_F(Model, ReportsAChangeToWhoeverDidNotMakeIt) {
     toy.bypass.setValue(1, ChangeFlags::fromHost);
     toy.receive({0x90, 60, 1});
     EXPECT_EQ(observer.takeHost(), (Calls{"changed 0", "midi 60"}));
-    EXPECT_EQ(observer.takeEditor(), (Calls{"-1025 0", "-1025 3"}));
+    EXPECT_EQ(observer.takeEditor(), (Calls{"parameterChanged 0", "parameterChanged 3"}));
     EXPECT_TRUE(toy.getPresetInfo().isModified());
 }
 
@@ -58,7 +58,7 @@ TEST_F(Model, ChangesInABracketAreReportedAsOne) {
     }
     { const ParameterChangeBracket withoutChanges(toy); }
     EXPECT_EQ(observer.takeHost(), Calls{"changed -1"});
-    EXPECT_EQ(observer.takeEditor(), Calls{"-1025 -1"});
+    EXPECT_EQ(observer.takeEditor(), Calls{"parameterChanged -1"});
 }
 
 TEST_F(Model, HostHearsOfOtherThreadsChangesOnTheUserInterfaceThread) {
@@ -119,7 +119,7 @@ TEST_F(Model, UndoRestoresThePresetToo) {
     EXPECT_EQ(toy.getPresetInfo().get(), initial);
     EXPECT_EQ(history.getCurrent().label, "Initial state");
     EXPECT_EQ(observer.takeHost(), (Calls{"loaded -1", "name"}));
-    EXPECT_EQ(observer.takeEditor(), (Calls{"-1025 -1", "-1026 0", "-1028 0"}));
+    EXPECT_EQ(observer.takeEditor(), (Calls{"parameterChanged -1", "presetChanged 0", "stateRestored 0"}));
 }
 
 TEST_F(Model, CompareAndUndoRestoreEachOthersState) {

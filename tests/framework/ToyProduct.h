@@ -173,7 +173,27 @@ struct Observer final : GenericPlugin::Adapter, GenericPlugin::Listener {
 
     LockedObject* getInterfaceLock() override { return &interfaceLock; }
     void postEvent(std::int32_t code, std::int32_t argument) override {
-        editor.push_back(std::to_string(code) + " " + std::to_string(argument));
+        editor.push_back(nameOf(code) + " " + std::to_string(argument));
+    }
+
+    /// The model's events by name, and any other code as its number.
+    static std::string nameOf(std::int32_t code) {
+        using enum GenericPlugin::ListenerEvent;
+        switch (static_cast<GenericPlugin::ListenerEvent>(code)) {
+        case parameterChanged:
+            return "parameterChanged";
+        case presetChanged:
+            return "presetChanged";
+        case midiReceived:
+            return "midiReceived";
+        case stateRestored:
+            return "stateRestored";
+        case controllerMapChanged:
+            return "controllerMapChanged";
+        case channelCountChanged:
+            return "channelCountChanged";
+        }
+        return std::to_string(code);
     }
 
     /// Each call is returned once.

@@ -3,8 +3,8 @@
 // The readers of what a host hands over: states, messages and typed texts.
 
 #include "framework/model/DisplayProxies.h"
-#include "hosts/vst3/Messages.h"
-#include "hosts/vst3/StateBlocks.h"
+#include "hosts/vst3/exchange/Messages.h"
+#include "hosts/vst3/exchange/StateBlocks.h"
 #include "tests/fuzz/FuzzTarget.h"
 #include "tests/fuzz/Promises.h"
 #include "tests/hosts/vst3/Vst3Rig.h"

@@ -38,6 +38,7 @@ TEST(HostParameterMap, GrowthOnlyAppends) {
     HostParameterMap map(product);
 
     std::vector<std::pair<std::string_view, int>> entries;
+    entries.reserve(map.size());
     for (int hostIndex = 0; hostIndex < map.size(); ++hostIndex)
         entries.emplace_back(map.getName(hostIndex), map.getStepCount(hostIndex));
     EXPECT_EQ(entries, (decltype(entries){{"Mode", 2}, {"Added", 1}, {"Ex Mode", 2}, {"Ex2 Mode", 2}}));

@@ -93,7 +93,7 @@ void standIn::dispatchEvents() {
 
 void standIn::reset() {
     machine() = freshMachine();
-    gui::graphicsAccelerationMode = 1;
+    gui::graphicsAccelerationMode = graphicsMode::openGl60Hz;
     gui::forcedBackingScale = 0.0f;
     clearSettings();
     removeScratchFolder();

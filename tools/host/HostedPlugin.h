@@ -14,8 +14,9 @@
 
 /// One instance of a plug-in module, reached through its exports as any host would reach it.
 ///
-///     const auto plugin = HostedPlugin::load(HostedPlugin::Api::vst3,
-///     "dist/Nocta.vst3/Contents/x86_64-win/Nocta.vst3"); plugin->setByName("Threshold", "-30 dB");
+///     const auto api = HostedPlugin::Api::vst3;
+///     const auto plugin = HostedPlugin::load(api, HostedPlugin::modulePath("dist", api));
+///     plugin->setByName("Threshold", "-30 dB");
 ///     plugin->start(48000, 512);
 ///     plugin->process(inputs, outputs, 512);
 ///

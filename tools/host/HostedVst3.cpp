@@ -1,5 +1,5 @@
 #include "core/windows/WideText.h"
-#include "hosts/vst3/HiddenParameters.h"
+#include "hosts/vst3/exchange/HiddenParameters.h"
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/Vst3Lists.h"
 
@@ -248,9 +248,10 @@ private:
 
     /// Notes are events. Controllers are the parameters that the plug-in names for them.
     void translate(const MidiMessage& message, Events& events) {
-        constexpr int noteOff = 0x80, noteOn = 0x90, controlChange = 0xb0;
-        const int kind = message.status & 0xf0;
-        const float value = static_cast<float>(message.value) / 127;
+        constexpr int noteOff = 0x80, noteOn = 0x90, controlChange = 0xb0, kindBits = 0xf0;
+        constexpr float largestDataByte = 127;
+        const int kind = message.status & kindBits;
+        const float value = static_cast<float>(message.value) / largestDataByte;
 
         Vst::Event event{};
         event.sampleOffset = message.offset;

@@ -126,6 +126,7 @@ void listParameters(HostedPlugin& plugin) {
         // A choice shows few different texts, and all of them are listed.
         constexpr int numProbes = 13;
         std::vector<std::string> texts;
+        texts.reserve(numProbes);
         for (int probe = 0; probe < numProbes; ++probe)
             texts.push_back(textAt(static_cast<float>(probe) / (numProbes - 1)));
         texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
@@ -210,7 +211,7 @@ std::vector<std::string> commandLine() {
 
 } // namespace
 
-int main() {
+int main() try {
     for (FILE* stream : {stdout, stderr})
         _setmode(_fileno(stream), _O_BINARY); // the reader is a Unix shell
 
@@ -233,11 +234,11 @@ int main() {
 
     try {
         app.parse(commandLine());
-        run(options);
     } catch (const CLI::CallForHelp& request) {
         return app.exit(request);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "run: %s\n", error.what());
-        return 1;
     }
+    run(options);
+} catch (const std::exception& error) {
+    std::fprintf(stderr, "run: %s\n", error.what());
+    return 1;
 }

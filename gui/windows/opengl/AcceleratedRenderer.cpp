@@ -72,10 +72,9 @@ Color opacityColor(int opacity) {
 bool AcceleratedRenderer::acceptsDriver(std::string_view version, std::string_view extensions, std::string_view vendor,
                                         GraphicsAccelerationMode mode) {
     constexpr std::pair oldestVersion{1, 3};
-    constexpr GraphicsAccelerationMode anyVendorBit = 0x10;
     return parseVersion(version) >= oldestVersion &&
            extensions.find("GL_ARB_texture_non_power_of_two") != std::string_view::npos &&
-           ((mode & anyVendorBit) != 0 || !containsInAnyCase(vendor, "MATROX"));
+           ((mode & graphicsMode::anyVendorBit) != 0 || !containsInAnyCase(vendor, "MATROX"));
 }
 
 bool AcceleratedRenderer::findEntryPoints() {
@@ -127,9 +126,7 @@ void AcceleratedRenderer::drawBitmap(const Bitmap& source, const Rect& destinati
     const PixelRect area = visiblePart(destination).intersected(place);
     if (area.isEmpty())
         return;
-    bind(source, place, area, imageCoordinates);
-    setTexturing(true);
-    setColor(opacityColor(opacity));
+    bindImage(source, place, area, opacity);
     drawQuad(area);
 }
 
@@ -140,9 +137,7 @@ void AcceleratedRenderer::drawMaskedBitmap(const Bitmap& source, const Rect& des
     const PixelRect area = visiblePart(destination).intersected(place).intersected(maskPlace);
     if (area.isEmpty())
         return;
-    bind(source, place, area, imageCoordinates);
-    setTexturing(true);
-    setColor(opacityColor(opacity));
+    bindImage(source, place, area, opacity);
 
     selectUnit(maskUnit);
     bind(mask, maskPlace, area, maskCoordinates);
@@ -198,6 +193,12 @@ void AcceleratedRenderer::bind(const Bitmap& bitmap, const PixelRect& place, con
     coordinates = cornersOf(area.moved(-place.topLeft()));
     for (Point& corner : coordinates)
         corner = {corner.x / static_cast<float>(place.width()), corner.y / static_cast<float>(place.height())};
+}
+
+void AcceleratedRenderer::bindImage(const Bitmap& source, const PixelRect& place, const PixelRect& area, int opacity) {
+    bind(source, place, area, imageCoordinates);
+    setTexturing(true);
+    setColor(opacityColor(opacity));
 }
 
 void AcceleratedRenderer::setColor(Color color) {

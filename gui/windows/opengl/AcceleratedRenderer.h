@@ -55,6 +55,8 @@ private:
     PixelRect visiblePart(const Rect& rect) const;
     PixelRect placeOf(const Bitmap& bitmap, const Rect& destination, Point sourcePoint) const;
     void bind(const Bitmap& bitmap, const PixelRect& place, const PixelRect& area, Quad& coordinates);
+    /// Binds `source` to the image unit, to be drawn at `opacity`.
+    void bindImage(const Bitmap& source, const PixelRect& place, const PixelRect& area, int opacity);
     void setColor(Color color);
     void setTexturing(bool on);
     void selectUnit(GLenum unit);

@@ -28,11 +28,10 @@ double counterPeriodMs() {
 }
 
 double framesPerSecond(GraphicsAccelerationMode mode) {
-    constexpr GraphicsAccelerationMode rateBits = 0x0F;
-    switch (mode & rateBits) {
-    case 2:
+    switch (mode & graphicsMode::rateBits) {
+    case graphicsMode::openGl30Hz:
         return 30.0;
-    case 3:
+    case graphicsMode::openGl20Hz:
         return 20.0;
     default:
         return 60.0;

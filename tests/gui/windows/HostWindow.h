@@ -12,8 +12,9 @@
 
 namespace gui {
 
-inline constexpr GraphicsAccelerationMode gdi = 0;
-inline constexpr GraphicsAccelerationMode openGL = 1;
+// The two back ends, in the tests' short words.
+inline constexpr GraphicsAccelerationMode gdi = graphicsMode::gdi;
+inline constexpr GraphicsAccelerationMode openGL = graphicsMode::openGl60Hz;
 
 /// Ends at the first timer message: those come last, and on a slow machine they never run out.
 inline void pumpMessages() {

@@ -4,8 +4,8 @@
 #include "framework/model/PresetInfo.h"
 #include "hosts/HostParameterMap.h"
 #include "hosts/vst3/ClassIds.h"
-#include "hosts/vst3/Messages.h"
 #include "hosts/vst3/Vst3PluginFactory.h"
+#include "hosts/vst3/exchange/Messages.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "framework/model/DisplayProxies.h"
 #include "framework/model/StateList.h"
 #include "gui/widgets/ValueControl.h"
-#include "hosts/vst3/Vst3PluginEditor.h"
+#include "hosts/vst3/editor/Vst3PluginEditor.h"
 #include "tests/support/StandInPlatform.h"
 #include "tests/support/gui/StandInWindow.h"
 

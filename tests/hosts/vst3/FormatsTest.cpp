@@ -1,5 +1,5 @@
-#include "hosts/vst3/HiddenParameters.h"
-#include "hosts/vst3/StateBlocks.h"
+#include "hosts/vst3/exchange/HiddenParameters.h"
+#include "hosts/vst3/exchange/StateBlocks.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 // A host for the component and the controller, on the SDK's hosting classes, that writes down what it is told.
 
-#include "hosts/vst3/Vst3PluginController.h"
-#include "hosts/vst3/Vst3PluginProcessor.h"
+#include "hosts/vst3/controller/Vst3PluginController.h"
+#include "hosts/vst3/processor/Vst3PluginProcessor.h"
 #include "product/NoctaPlugin.h"
 #include "tools/host/Vst3Lists.h"
 

@@ -34,7 +34,7 @@ void sendKey(WORD key, WORD character, DWORD flags) {
 }
 
 /// Works a menu or a dialog, which holds the test's own thread: calls `action` once such a window shows.
-std::jthread whenShown(const wchar_t* windowClass, std::function<void(HWND)> action) {
+std::jthread whenShown(const wchar_t* windowClass, const std::function<void(HWND)>& action) {
     return std::jthread([=](const std::stop_token& stop) {
         for (; !stop.stop_requested(); Sleep(5)) {
             if (const HWND window = FindWindowW(windowClass, nullptr); IsWindowVisible(window))

@@ -86,14 +86,16 @@ TEST_P(EditorInHost, ExpertResizesTheHostsWindowAndIsDrawn) {
         EditorRig rig({.api = GetParam(), .openGl = openGl, .scalePercent = scalePercent, .numChannels = numChannels});
         const auto size = [&] { return std::pair(rig.window().clientSize().cx, rig.window().clientSize().cy); };
         EXPECT_EQ(rig.window().usesOpenGl(), openGl);
-        EXPECT_EQ(size(), std::pair(normal.cx, normal.cy));
+        const std::pair normalSize(normal.cx, normal.cy);
+        const std::pair expertSize(expert.cx, expert.cy);
+        EXPECT_EQ(size(), normalSize);
 
         rig.click(expertButton);
-        ASSERT_TRUE(rig.waitUntil([&] { return size() == std::pair(expert.cx, expert.cy); }));
+        ASSERT_TRUE(rig.waitUntil([&] { return size() == expertSize; }));
         EXPECT_TRUE(rig.waitUntil([&] { return countAmber(rig.look({230, 353, 160, 22})) > 160; })) << "filter band";
 
         rig.click(expertButton);
-        EXPECT_TRUE(rig.waitUntil([&] { return size() == std::pair(normal.cx, normal.cy); }));
+        EXPECT_TRUE(rig.waitUntil([&] { return size() == normalSize; }));
     }
 }
 

@@ -185,9 +185,9 @@ private:
     }
 
     void useEditor(Dice& dice) {
-        const auto [width, height] = window->clientSize();
-        const auto anywhere = [&] { return POINT{dice.below(width), dice.below(height)}; };
-        const POINT resizer{expertButton.x * width / normalWidth, expertButton.y * width / normalWidth};
+        const SIZE size = window->clientSize();
+        const auto anywhere = [&] { return POINT{dice.below(size.cx), dice.below(size.cy)}; };
+        const POINT resizer{expertButton.x * size.cx / normalWidth, expertButton.y * size.cx / normalWidth};
         const POINT from = dice.oneIn(8) ? resizer : anywhere();
         Sandbox::drag(*window, from, dice.oneIn(3) ? anywhere() : from);
     }

@@ -1,6 +1,6 @@
 // How the controller passes the model's changes on, as edits to the host and as messages to the component.
 
-#include "hosts/vst3/Vst3PluginController.h"
+#include "hosts/vst3/controller/Vst3PluginController.h"
 
 #include "core/math/Rounding.h"
 #include "core/platform/Desktop.h"
@@ -8,8 +8,8 @@
 #include "framework/model/PresetInfo.h"
 #include "hosts/HostParameterMap.h"
 #include "hosts/SampleRates.h"
-#include "hosts/vst3/HiddenParameters.h"
-#include "hosts/vst3/Messages.h"
+#include "hosts/vst3/exchange/HiddenParameters.h"
+#include "hosts/vst3/exchange/Messages.h"
 #include "product/NoctaPlugin.h"
 
 using namespace Steinberg;

@@ -1,4 +1,4 @@
-#include "hosts/vst3/HiddenParameters.h"
+#include "hosts/vst3/exchange/HiddenParameters.h"
 
 #include "core/math/Rounding.h"
 

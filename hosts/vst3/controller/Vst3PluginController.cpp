@@ -1,11 +1,11 @@
 // The controller as the host sees it. What passes between it, the model and the component is in
 // Vst3PluginControllerMessages.cpp.
 
-#include "hosts/vst3/Vst3PluginController.h"
+#include "hosts/vst3/controller/Vst3PluginController.h"
 
 #include "hosts/HostParameterMap.h"
-#include "hosts/vst3/HiddenParameters.h"
-#include "hosts/vst3/Vst3WindowsEditor.h"
+#include "hosts/vst3/editor/Vst3WindowsEditor.h"
+#include "hosts/vst3/exchange/HiddenParameters.h"
 #include "product/NoctaPlugin.h"
 
 #include <pluginterfaces/vst/ivstmidicontrollers.h>

@@ -1,4 +1,4 @@
-#include "hosts/vst3/HostBuffers.h"
+#include "hosts/vst3/processor/HostBuffers.h"
 
 #include <algorithm>
 #include <utility>

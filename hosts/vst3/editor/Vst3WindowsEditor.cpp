@@ -1,4 +1,4 @@
-#include "hosts/vst3/Vst3WindowsEditor.h"
+#include "hosts/vst3/editor/Vst3WindowsEditor.h"
 
 using namespace Steinberg;
 

@@ -1,4 +1,4 @@
-#include "hosts/vst3/ThreadRelay.h"
+#include "hosts/vst3/controller/ThreadRelay.h"
 
 void ThreadRelay::moveToThisThread() {
     if (thread == getCurrentThreadId())

@@ -1,4 +1,4 @@
-#include "hosts/vst3/Vst3AudioEffect.h"
+#include "hosts/vst3/processor/Vst3AudioEffect.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // What the component does on the audio thread.
 
-#include "hosts/vst3/Vst3PluginProcessor.h"
+#include "hosts/vst3/processor/Vst3PluginProcessor.h"
 
 #include "core/math/Rounding.h"
 #include "hosts/HostParameterMap.h"
-#include "hosts/vst3/HostBuffers.h"
+#include "hosts/vst3/processor/HostBuffers.h"
 
 #include <pluginterfaces/vst/ivstevents.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>

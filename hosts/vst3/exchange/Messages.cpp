@@ -1,8 +1,8 @@
-#include "hosts/vst3/Messages.h"
+#include "hosts/vst3/exchange/Messages.h"
 
 #include "framework/model/GenericPlugin.h"
 #include "framework/processor/GenericPluginProcessor.h"
-#include "hosts/vst3/ByteBlocks.h"
+#include "hosts/vst3/exchange/ByteBlocks.h"
 
 std::string writeDefaultParameterState(const ParameterList& parameters) {
     return writeBlock([&](BinaryDataWriter& writer) { writer.writeFloats(parameters.getValues()); });

@@ -1,9 +1,9 @@
-#include "hosts/vst3/Vst3PluginEditor.h"
+#include "hosts/vst3/editor/Vst3PluginEditor.h"
 
 #include "core/math/Rounding.h"
 #include "gui/controls/RootLock.h"
 #include "hosts/HostParameterMap.h"
-#include "hosts/vst3/Vst3PluginController.h"
+#include "hosts/vst3/controller/Vst3PluginController.h"
 #include "product/NoctaPlugin.h"
 
 #include <pluginterfaces/vst/ivstcontextmenu.h>

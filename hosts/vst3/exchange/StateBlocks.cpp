@@ -1,7 +1,7 @@
-#include "hosts/vst3/StateBlocks.h"
+#include "hosts/vst3/exchange/StateBlocks.h"
 
 #include "framework/parameters/ParameterList.h"
-#include "hosts/vst3/ByteBlocks.h"
+#include "hosts/vst3/exchange/ByteBlocks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hosts/vst3/Vst3PluginEditor.h"
+#include "hosts/vst3/editor/Vst3PluginEditor.h"
 
 /// The view for a host whose windows are HWNDs.
 class Vst3WindowsEditor final : public Vst3PluginEditor {

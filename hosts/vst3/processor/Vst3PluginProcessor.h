@@ -2,9 +2,9 @@
 
 #include "core/platform/CriticalSection.h"
 #include "framework/processor/ProcessorAdapter.h"
-#include "hosts/vst3/HiddenParameters.h"
-#include "hosts/vst3/StateBlocks.h"
-#include "hosts/vst3/Vst3AudioEffect.h"
+#include "hosts/vst3/exchange/HiddenParameters.h"
+#include "hosts/vst3/exchange/StateBlocks.h"
+#include "hosts/vst3/processor/Vst3AudioEffect.h"
 
 #include <array>
 #include <atomic>

@@ -2,8 +2,8 @@
 
 #include "framework/model/Adapter.h"
 #include "hosts/vst3/SdkSupport.h"
-#include "hosts/vst3/StateBlocks.h"
-#include "hosts/vst3/ThreadRelay.h"
+#include "hosts/vst3/controller/ThreadRelay.h"
+#include "hosts/vst3/exchange/StateBlocks.h"
 
 #include <pslextensions/ipslgainreduction.h>
 #include <public.sdk/source/vst/vsteditcontroller.h>

@@ -1,12 +1,12 @@
 // The component's life, buses, state and messages. Its audio thread is in Vst3PluginProcessorAudio.cpp.
 
-#include "hosts/vst3/Vst3PluginProcessor.h"
+#include "hosts/vst3/processor/Vst3PluginProcessor.h"
 
 #include "core/math/Rounding.h"
 #include "hosts/HostParameterMap.h"
 #include "hosts/SampleRates.h"
 #include "hosts/vst3/ClassIds.h"
-#include "hosts/vst3/Messages.h"
+#include "hosts/vst3/exchange/Messages.h"
 #include "product/NoctaProcessor.h"
 
 #include <utility>
