@@ -33,7 +33,7 @@ private:
     int lastFactor = 0;
 };
 
-/// Brings a signal down to the base rate: 125 products per output at 44.1 kHz, and 50 more at 4x.
+/// Brings a signal down to the base rate: 62 products per output at 44.1 kHz, and 24 more at 4x.
 class Decimator : public FIRConverter {
 public:
     explicit Decimator(ConverterStyle& style) : FIRConverter(style, Direction::down) {}
