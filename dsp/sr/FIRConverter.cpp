@@ -24,6 +24,17 @@ void FIRConverter::reconfigure() {
     }
 }
 
+bool FIRConverter::hasSameStateAs(const FIRConverter& other) const {
+    return lastFactor == other.lastFactor && sharp.hasSameStateAs(other.sharp) &&
+           halfband.hasSameStateAs(other.halfband);
+}
+
+void FIRConverter::copyStateFrom(const FIRConverter& other) {
+    lastFactor = other.lastFactor;
+    sharp.copyStateFrom(other.sharp);
+    halfband.copyStateFrom(other.halfband);
+}
+
 int FIRConverter::followFactor() {
     const int factor = style.currentFactor();
     if (std::exchange(lastFactor, factor) != factor) {

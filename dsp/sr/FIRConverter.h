@@ -10,6 +10,11 @@ class FIRConverter : public ConverterBase {
 public:
     void reconfigure() final;
 
+    /// Whether this converter would give the same output as `other` for the same input from here on.
+    [[nodiscard]] bool hasSameStateAs(const FIRConverter& other) const;
+    /// Takes over the state of a converter of the same style and direction.
+    void copyStateFrom(const FIRConverter& other);
+
 protected:
     enum class Direction { up, down };
 

@@ -4,6 +4,7 @@
 #include "dsp/kernels/Float4.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -45,6 +46,20 @@ void FIRStage::configureDecimator(const FIRDesign& oddPhase, int longestInput) {
 void FIRStage::clear() {
     history.clear();
     evenHistory.clear();
+}
+
+bool FIRStage::hasSameStateAs(const FIRStage& other) const {
+    const auto same = [](const HistoryBuffer& a, const HistoryBuffer& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    };
+    return same(history, other.history) && same(evenHistory, other.evenHistory);
+}
+
+void FIRStage::copyStateFrom(const FIRStage& other) {
+    for (auto [to, from] : {std::pair{&history, &other.history}, {&evenHistory, &other.evenHistory}}) {
+        to->clear();
+        to->write(from->begin(), from->length());
+    }
 }
 
 void FIRStage::decimate(const float* in, float* out, int numOut) {

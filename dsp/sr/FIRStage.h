@@ -19,6 +19,11 @@ public:
 
     void clear();
 
+    /// Whether the two would give the same output for the same input from here on: their histories are equal.
+    [[nodiscard]] bool hasSameStateAs(const FIRStage& other) const;
+    /// Takes over the history of a stage configured alike.
+    void copyStateFrom(const FIRStage& other);
+
     /// Reads 2 x `numOut` samples. May run in place.
     void decimate(const float* in, float* out, int numOut);
 
