@@ -20,16 +20,18 @@
 ///
 /// Sharing begins only while the states of those modules agree to the last bit, as after a reset, and when it
 /// ends the second channel's modules take over the first's states, as if they had run all along. The analysis
-/// runs after a change of parameters and, while it finds nothing to share, once in a while; in between a block
-/// costs one question to each linker.
+/// runs after a change of parameters and, while it finds nothing to share, every 16 blocks; in between a block
+/// costs one question to each linker. Nothing per sample: it spares the second channel its detectors, envelopes and
+/// gain curves, which in Classic is a fifth of the gate's work.
 class DynamicsEngine::SharedPath {
 public:
-    /// Call when the engine's processors exist. Allocates.
+    /// Made by the engine's `setUp`, before any processor. Allocates.
     explicit SharedPath(DynamicsEngine& engine);
 
     /// The parameters or the routing may have changed.
     void invalidate() { stale = true; }
 
+    /// Sharing is on at first.
     void allow(bool allowed) {
         enabled = allowed;
         stale = true;
