@@ -94,6 +94,14 @@ TEST(LinkedChannels, ShareTheirGainOnlyWhileThatSoundsTheSame) {
         {"Ducking", ducking, {}, true},
         {"Classic, unlinked halfway", classic, at(20000, "Detector 1 Stereo Link", "50 %"), true},
         {"Classic, RMS halfway", classic, at(20000, "Detector 1 Mode", "1"), true},
+        {"Classic, look-ahead halfway", classic,
+         [](LinkedRig& rig, int frame) {
+             if (frame >= 24100 && frame < 24356) {
+                 rig.set("VCA 1 Look-ahead Enabled", "1");
+                 rig.set("Num Look-ahead Stages", "1");
+             }
+         },
+         true},
         {"Upward, release from the trigger halfway", upward,
          [](LinkedRig& rig, int frame) {
              if (frame >= 20000 && frame < 20256) {
