@@ -23,8 +23,7 @@ constexpr int peakMode = 0;
 
 DynamicsEngine::SharedPath::SharedPath(DynamicsEngine& engine)
     : engine(engine), targetVerdicts(static_cast<std::size_t>(numTargets(engine.layout()))),
-      sourceVerdicts(static_cast<std::size_t>(numSources(engine.layout()))), sourceModules(sourceVerdicts.size()),
-      sharedVcas(static_cast<std::size_t>(engine.layout().numModules[ModuleKind::vca])) {
+      sourceVerdicts(static_cast<std::size_t>(numSources(engine.layout()))), sourceModules(sourceVerdicts.size()) {
     const Layout& layout = engine.layout();
     int numModules = 0;
     for (const ModuleKindInfo& info : moduleKinds) {
@@ -35,7 +34,10 @@ DynamicsEngine::SharedPath::SharedPath(DynamicsEngine& engine)
                                                                                                               set};
         }
     }
-    sharedModules.reserve(static_cast<std::size_t>(numModules));
+    for (Finding* finding : {&found, &shared}) {
+        finding->modules.reserve(static_cast<std::size_t>(numModules));
+        finding->vcas.resize(static_cast<std::size_t>(layout.numModules[ModuleKind::vca]));
+    }
 
     for (int index = 0; index < layout.numModules[ModuleKind::detector]; ++index)
         bindings.bind(engine.parameterSets().detectors.getSet(index).mode, detectorModes.emplace_back(peakMode));
@@ -52,19 +54,22 @@ void DynamicsEngine::SharedPath::update() {
             return;
     }
 
-    if (sharing)
-        stop();
     stale = false;
     blocksUntilRetry = retryBlocks;
     analyse();
-    if (std::ranges::find(sharedVcas, true) != sharedVcas.end() && linkersAgree() && statesAgree())
+    // Automation changes parameters in every block, and most changes leave the routing as it was.
+    if (sharing && found == shared && linkersAgree())
+        return;
+
+    stop();
+    if (std::ranges::find(found.vcas, true) != found.vcas.end() && linkersAgree() && statesAgree())
         start();
 }
 
 void DynamicsEngine::SharedPath::release() {
     if (!sharing)
         return;
-    for (std::size_t vca = 0; vca < sharedVcas.size(); ++vca)
+    for (std::size_t vca = 0; vca < shared.vcas.size(); ++vca)
         engine.processors.back()->followGainOf(nullptr, static_cast<int>(vca));
     sharing = false;
     stale = true;
@@ -73,12 +78,12 @@ void DynamicsEngine::SharedPath::release() {
 void DynamicsEngine::SharedPath::analyse() {
     std::ranges::fill(targetVerdicts, Verdict::unknown);
     std::ranges::fill(sourceVerdicts, Verdict::unknown);
-    sharedModules.clear();
+    found.modules.clear();
 
     const Layout& layout = engine.layout();
-    for (std::size_t vca = 0; vca < sharedVcas.size(); ++vca) {
+    for (std::size_t vca = 0; vca < found.vcas.size(); ++vca) {
         const ModuleTargets targets{firstTargetIndex(layout, ModuleKind::vca, static_cast<int>(vca))};
-        sharedVcas[vca] = targetIsSame(targets[VCATarget::gainChange]);
+        found.vcas[vca] = targetIsSame(targets[VCATarget::gainChange]);
     }
 
     // Every module found the same takes part, whether or not a shared VCA is its only listener: one that still runs
@@ -88,13 +93,14 @@ void DynamicsEngine::SharedPath::analyse() {
         const bool stateful = module.kind == ModuleKind::detector || module.kind == ModuleKind::capacitor ||
                               module.kind == ModuleKind::peakHold;
         if (sourceVerdicts[source] == Verdict::same && stateful && module.index < layout.numModules[module.kind])
-            sharedModules.push_back(module);
+            found.modules.push_back(module);
     }
 }
 
 void DynamicsEngine::SharedPath::start() {
-    for (std::size_t vca = 0; vca < sharedVcas.size(); ++vca) {
-        if (sharedVcas[vca])
+    shared = found; // within the capacity reserved
+    for (std::size_t vca = 0; vca < shared.vcas.size(); ++vca) {
+        if (shared.vcas[vca])
             engine.processors.back()->followGainOf(engine.processors.front(), static_cast<int>(vca));
     }
     sharing = true;
@@ -104,14 +110,14 @@ void DynamicsEngine::SharedPath::stop() {
     if (!sharing)
         return;
     Processor& follower = *engine.processors.back();
-    for (const ModuleRef& module : sharedModules)
+    for (const ModuleRef& module : shared.modules)
         follower.copyStateFrom(*engine.processors.front(), module.kind, module.index);
     release();
 }
 
 bool DynamicsEngine::SharedPath::statesAgree() const {
     const Processor& follower = *engine.processors.back();
-    return std::ranges::all_of(sharedModules, [&](const ModuleRef& module) {
+    return std::ranges::all_of(found.modules, [&](const ModuleRef& module) {
         return follower.hasSameStateAs(*engine.processors.front(), module.kind, module.index);
     });
 }

@@ -51,6 +51,8 @@ private:
     struct ModuleRef {
         ModuleKind kind = ModuleKind::input;
         int index = -1;
+
+        bool operator==(const ModuleRef&) const = default;
     };
 
     void analyse();
@@ -72,8 +74,15 @@ private:
     std::vector<Verdict> targetVerdicts;
     std::vector<Verdict> sourceVerdicts;
     std::vector<ModuleRef> sourceModules; ///< The module behind each source; none for the fixed sources.
-    std::vector<ModuleRef> sharedModules; ///< Those found the same, in both channels, for the VCAs found so.
-    std::vector<bool> sharedVcas;
+    /// What the last analysis found, and what the present sharing rests on.
+    struct Finding {
+        std::vector<ModuleRef> modules; ///< Those found the same in both channels, on the way to the VCAs.
+        std::vector<bool> vcas;
+
+        bool operator==(const Finding&) const = default;
+    };
+    Finding found;
+    Finding shared;
 
     bool enabled = true;
     bool stale = true;
