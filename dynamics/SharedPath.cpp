@@ -61,8 +61,9 @@ void DynamicsEngine::SharedPath::update() {
     if (sharing && found == shared && linkersAgree())
         return;
 
+    const bool handedOver = sharing;
     stop();
-    if (std::ranges::find(found.vcas, true) != found.vcas.end() && linkersAgree() && statesAgree())
+    if (std::ranges::find(found.vcas, true) != found.vcas.end() && linkersAgree() && statesAgree(handedOver))
         start();
 }
 
@@ -115,10 +116,12 @@ void DynamicsEngine::SharedPath::stop() {
     release();
 }
 
-bool DynamicsEngine::SharedPath::statesAgree() const {
+bool DynamicsEngine::SharedPath::statesAgree(bool handedOver) const {
+    // What `stop` has just handed over agrees; a peak hold's history is long to compare.
     const Processor& follower = *engine.processors.back();
     return std::ranges::all_of(found.modules, [&](const ModuleRef& module) {
-        return follower.hasSameStateAs(*engine.processors.front(), module.kind, module.index);
+        return (handedOver && std::ranges::find(shared.modules, module) != shared.modules.end()) ||
+               follower.hasSameStateAs(*engine.processors.front(), module.kind, module.index);
     });
 }
 

@@ -59,7 +59,8 @@ private:
     void start();
     void stop();
 
-    [[nodiscard]] bool statesAgree() const;
+    /// `handedOver`: the modules of the sharing that just ended have been given the first channel's states.
+    [[nodiscard]] bool statesAgree(bool handedOver) const;
     [[nodiscard]] bool linkersAgree() const;
     [[nodiscard]] bool targetIsSame(int target);
     [[nodiscard]] bool sourceIsSame(int source);
