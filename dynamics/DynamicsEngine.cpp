@@ -6,6 +6,7 @@
 #include "dynamics/ConvolverKernels.h"
 #include "dynamics/Layout.h"
 #include "dynamics/Processor.h"
+#include "dynamics/SharedPath.h"
 #include "dynamics/StereoLinker.h"
 #include "dynamics/modules/Capacitor.h"
 #include "dynamics/parameters/Parameters.h"
@@ -44,6 +45,7 @@ void DynamicsEngine::setUp(wave::SubEnvironment& subEnvironment, StereoLinkerFac
     for (int value = 0; value < numMainValues; ++value)
         matrix().setGlobalSource(firstMainSource + value, &matrix().getGlobalTargetController(value));
 
+    sharedPath = std::make_unique<SharedPath>(*this);
     rebuild();
 }
 
@@ -52,6 +54,8 @@ void DynamicsEngine::rebuild() {
         return;
 
     // The old kernels stay until the convolvers that use them are gone.
+    if (sharedPath)
+        sharedPath->invalidate();
     const auto oldKernels = std::exchange(convolverKernels, std::make_unique<ConvolverKernels>(*this));
     for (Processor* processor : processors)
         processor->rebuildConvolvers();
@@ -82,8 +86,10 @@ void DynamicsEngine::applyQueuedParameterChanges() {
         return;
     }
     const ModulationMatrix::UpdateBatch batch{matrix()};
-    for (ParameterChange change{}; parameterQueue.pop(change);)
+    for (ParameterChange change{}; parameterQueue.pop(change);) {
         getParameter(change.index).applyValue(change.value);
+        invalidateSharedPath();
+    }
 }
 
 void DynamicsEngine::resetParametersFromValues() {
@@ -92,11 +98,31 @@ void DynamicsEngine::resetParametersFromValues() {
     for (ParameterChange change{}; parameterQueue.pop(change);) {
     }
 
+    invalidateSharedPath();
     const ModulationMatrix::UpdateBatch batch{matrix()};
     for (int index = 0; index < getNumParameters(); ++index) {
         AbstractPluginParameter& parameter = getParameter(index);
         parameter.applyValue(parameter.getValue());
     }
+}
+
+void DynamicsEngine::updateSharedPath() {
+    if (sharedPath)
+        sharedPath->update();
+}
+
+bool DynamicsEngine::sharesPath() const {
+    return sharedPath && sharedPath->isSharing();
+}
+
+void DynamicsEngine::allowSharedPath(bool allowed) {
+    if (sharedPath)
+        sharedPath->allow(allowed);
+}
+
+void DynamicsEngine::invalidateSharedPath() {
+    if (sharedPath)
+        sharedPath->invalidate();
 }
 
 void DynamicsEngine::beginParameterChange() {
@@ -130,5 +156,7 @@ void DynamicsEngine::onSampleRateChanged() {
 }
 
 void DynamicsEngine::removeProcessor(const Processor& processor) {
+    if (sharedPath)
+        sharedPath->release();
     std::erase(processors, &processor);
 }

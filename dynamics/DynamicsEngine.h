@@ -49,6 +49,7 @@ public:
     class ConvolverKernels;
     class CrossoverFilter;
     class VCA;
+    class SharedPath;
 
     class InputParameterSet;
     class MainParameterSet;
@@ -117,6 +118,14 @@ public:
     /// Applies every parameter's present value, changed or not, as newly built processors need.
     void resetParametersFromValues();
 
+    /// Lets two fully linked channels compute their gain once, whenever that gives both the same sound; see
+    /// `SharedPath`. Audio thread, before every block.
+    void updateSharedPath();
+    /// Whether the second channel takes its gain from the first in the coming block.
+    [[nodiscard]] bool sharesPath() const;
+    /// On at first. Off, each channel computes its own gain again from the next block on. Audio thread.
+    void allowSharedPath(bool allowed);
+
     /// Makes the convolver modules fit the sample rate. Allocates only if the layout builds any.
     void rebuild();
 
@@ -136,6 +145,7 @@ private:
     static void writeTargetClasses(const Layout& layout, ModulationLayout& modulation);
 
     [[nodiscard]] ModulationMatrix& matrix() const;
+    void invalidateSharedPath();
     void onSampleRateChanged();
     void removeProcessor(const Processor& processor);
     static const FunctionTable& sharedCurveTable();
@@ -153,4 +163,5 @@ private:
     std::unique_ptr<ConvolverKernels> convolverKernels; ///< Null in a layout without convolvers.
     std::vector<std::unique_ptr<AbstractStereoLinker>> stereoLinkers;
     std::vector<Processor*> processors;
+    std::unique_ptr<SharedPath> sharedPath;
 };

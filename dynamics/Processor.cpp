@@ -7,6 +7,7 @@
 #include "dynamics/modules/Capacitor.h"
 #include "dynamics/modules/CrossoverFilter.h"
 #include "dynamics/modules/Detector.h"
+#include "dynamics/modules/PeakHold.h"
 #include "dynamics/modules/VCA.h"
 #include "dynamics/parameters/Parameters.h"
 #include "framework/modulation/VoiceMatrix.h"
@@ -63,6 +64,45 @@ wave::Producer& DynamicsEngine::Processor::module(ModuleKind kind, int index) co
 void DynamicsEngine::Processor::addModule(ModuleKind kind, wave::Producer& output) {
     voice->setSource(firstSourceIndex(engine.layout(), kind, static_cast<int>(modules[kind].size())), &output);
     modules[kind].push_back(&output);
+}
+
+void DynamicsEngine::Processor::followGainOf(const Processor* leader, int vcaIndex) {
+    const ModuleTargets targets{firstTargetIndex(engine.layout(), ModuleKind::vca, vcaIndex)};
+    const Processor& source = leader != nullptr ? *leader : *this;
+    vca(vcaIndex).setGainInput(source.voice->getTargetController(targets[VCATarget::gainChange]));
+}
+
+bool DynamicsEngine::Processor::hasSameStateAs(const Processor& other, ModuleKind kind, int index) const {
+    switch (kind) {
+    case ModuleKind::detector:
+        return detector(index).hasSameStateAs(other.detector(index));
+    case ModuleKind::capacitor:
+        return capacitor(index).hasSameStateAs(other.capacitor(index));
+    case ModuleKind::peakHold:
+        return peakHold(index).hasSameStateAs(other.peakHold(index));
+    default:
+        return true;
+    }
+}
+
+void DynamicsEngine::Processor::copyStateFrom(const Processor& other, ModuleKind kind, int index) {
+    switch (kind) {
+    case ModuleKind::detector:
+        detector(index).copyStateFrom(other.detector(index));
+        break;
+    case ModuleKind::capacitor:
+        capacitor(index).copyStateFrom(other.capacitor(index));
+        break;
+    case ModuleKind::peakHold:
+        peakHold(index).copyStateFrom(other.peakHold(index));
+        break;
+    default:
+        break;
+    }
+}
+
+PeakHold& DynamicsEngine::Processor::peakHold(int index) const {
+    return static_cast<PeakHold&>(module(ModuleKind::peakHold, index));
 }
 
 void DynamicsEngine::Processor::rebuildConvolvers() {

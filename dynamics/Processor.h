@@ -14,6 +14,7 @@
 class Capacitor;
 class Convolver;
 class Detector;
+class PeakHold;
 
 /// One channel of an engine: the modules that the layout asks for, as one voice of the modulation matrix.
 ///
@@ -35,9 +36,18 @@ public:
     [[nodiscard]] Detector& detector(int index) const;
     [[nodiscard]] Capacitor& capacitor(int index) const;
     [[nodiscard]] VCA& vca(int index) const;
+    [[nodiscard]] PeakHold& peakHold(int index) const;
 
     /// Makes new convolver modules on the engine's present kernels. Allocates.
     void rebuildConvolvers();
+
+    /// Has a VCA take its gain from the same VCA of `leader`, or from this processor's own modules again for null.
+    void followGainOf(const Processor* leader, int vcaIndex);
+
+    /// Whether a module's state is the same as that of the same module of `other`. Modules without a state agree.
+    [[nodiscard]] bool hasSameStateAs(const Processor& other, ModuleKind kind, int index) const;
+    /// Gives a module the state of the same module of `other`, as if it had run alongside.
+    void copyStateFrom(const Processor& other, ModuleKind kind, int index);
 
 protected:
     void produce(float* out, int numSamples, wave::Trigger trigger) override;

@@ -18,6 +18,10 @@ public:
 
     /// The source is borrowed; null disconnects the channel.
     virtual void setInput(int channel, wave::Producer* source) = 0;
+
+    /// Whether every output gives the same samples, and goes on doing so until a setting changes. The engine then
+    /// computes the detection of linked channels once. Audio thread, between blocks.
+    [[nodiscard]] virtual bool givesEveryChannelTheSame() const = 0;
 };
 
 /// Lets the engine's owner decide how channels are linked.
@@ -35,6 +39,7 @@ public:
     explicit DefaultStereoLinker(wave::Environment& environment);
 
     void setInput(int channel, wave::Producer* source) override;
+    [[nodiscard]] bool givesEveryChannelTheSame() const override { return true; }
 
 private:
     void processOutputs(std::span<float* const> out, int numSamples, wave::Trigger trigger) override;

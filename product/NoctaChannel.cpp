@@ -62,6 +62,28 @@ NoctaProcessor::NoctaChannel::NoctaChannel(NoctaProcessor& processor) : Channel(
     updateRouting();
 }
 
+void NoctaProcessor::NoctaChannel::SharedTrigger::allowSharing(bool allow) {
+    // The detection interpolator takes up where the audio's is, as if it had heard the input all along.
+    if (!allow && sharing)
+        detection.copyStateFrom(audio);
+    sharing = sharing && allow;
+    allowed = allow;
+}
+
+void NoctaProcessor::NoctaChannel::SharedTrigger::produce(float* /*out*/, int numSamples, wave::Trigger /*trigger*/) {
+    if (sharing) {
+        deliver(audio.pullBlock(numSamples));
+        return;
+    }
+    deliver(detection.pullBlock(numSamples));
+
+    // An FIR filter forgets: after as many samples as it remembers, the same input has given both the same state.
+    if (allowed) {
+        audio.pullBlock(numSamples);
+        sharing = detection.hasSameStateAs(audio);
+    }
+}
+
 void NoctaProcessor::NoctaChannel::wireStereoEnds(StereoNodes& shared) {
     const int channel = getIndex();
 
@@ -103,7 +125,7 @@ void NoctaProcessor::NoctaChannel::wireSideChain() {
     highPassFilter.input = &lowPassFilter;
     connectSwitch(filterSelect, sideChainSelect, highPassFilter);
     detectionInterpolator.input = &filterSelect;
-    engineProcessor.setTriggerInput(detectionInterpolator);
+    engineProcessor.setTriggerInput(trigger);
 }
 
 void NoctaProcessor::NoctaChannel::wireGate() {
@@ -142,6 +164,8 @@ void NoctaProcessor::NoctaChannel::updateRouting() {
     for (Router* expertSelect : {&wetGainSelect, &dryGainSelect, &filterSelect})
         setSwitch(*expertSelect, modes.expertMode);
     setSwitch(sideChainSelect, modes.isSideChainExternal());
+    // Only expert mode can give the side chain another signal or filter it.
+    trigger.allowSharing(!modes.expertMode);
     setSwitch(auditionSelect, modes.isAuditioning());
 
     inputMeter.setInput(modes.isAuditioning() ? nullptr : &inputGain);

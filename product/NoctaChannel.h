@@ -36,6 +36,26 @@ public:
     void prepare() override;
 
 private:
+    /// The engine's trigger. While the side chain is the channel's own input, the detection interpolator computes what
+    /// the audio's interpolator does, so once their states agree this hands on the audio's block and lets the other
+    /// rest. Sub-environment, audio thread.
+    class SharedTrigger final : public wave::Producer {
+    public:
+        SharedTrigger(wave::Environment& environment, sr::InterpolatorFilter& detection, sr::InterpolatorFilter& audio)
+            : Producer(environment, wave::OwnBuffer::no), detection(detection), audio(audio) {}
+
+        /// Whether both interpolators hear the same input. Between blocks.
+        void allowSharing(bool allowed);
+
+    private:
+        void produce(float* out, int numSamples, wave::Trigger trigger) override;
+
+        sr::InterpolatorFilter& detection;
+        sr::InterpolatorFilter& audio;
+        bool allowed = false;
+        bool sharing = false;
+    };
+
     /// A side-chain filter of 48 dB per octave.
     struct SteepFilter : GenericFilter {
         SteepFilter(wave::Environment& environment, Response kind, FilterFreqParameter& cutOff);
@@ -68,6 +88,7 @@ private:
 
     sr::InterpolatorFilter audioInterpolator{owner.subEnvironment, *owner.converterStyle};
     sr::InterpolatorFilter detectionInterpolator{owner.subEnvironment, *owner.converterStyle};
+    SharedTrigger trigger{owner.subEnvironment, detectionInterpolator, audioInterpolator};
     DynamicsEngine::Processor engineProcessor{*owner.engine, getIndex()};
     sr::DecimatorFilter decimator{*owner.converterStyle};
 

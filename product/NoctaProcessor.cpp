@@ -150,6 +150,7 @@ void NoctaProcessor::onParameterApplied(int index) {
 void NoctaProcessor::applyQueuedChanges() {
     GenericPluginProcessor::applyQueuedChanges();
     updateEngine();
+    engine->updateSharedPath();
 }
 
 void NoctaProcessor::updateEngine() {

@@ -27,11 +27,29 @@ void NoctaProcessor::NoctaStereoLinker::setInput(int channel, wave::Producer* so
         path.mixer.input(channel).setSignal(source);
 }
 
+/// Both paths mix the same inputs in the same way, so with the same gains, and none of them moving, they are equal.
+bool NoctaProcessor::NoctaStereoLinker::givesEveryChannelTheSame() const {
+    if (paths.size() < 2)
+        return true;
+    const auto standsAt = [](const FloatParameterBus& gain, const FloatParameterBus& other) {
+        return !gain.parameter().isRamping() && !other.parameter().isRamping() &&
+               gain.parameter().target() == other.parameter().target();
+    };
+    const Path& left = paths.front();
+    const Path& right = paths.back();
+    const bool levelled = left.selector.selection.get() != 0;
+    return left.selector.selection.get() == right.selector.selection.get() && left.selector.isSettled() &&
+           right.selector.isSettled() && standsAt(left.mixer.input(0), right.mixer.input(0)) &&
+           standsAt(left.mixer.input(1), right.mixer.input(1)) &&
+           (!levelled || standsAt(left.level.gain, right.level.gain));
+}
+
 void NoctaProcessor::NoctaStereoLinker::processOutputs(std::span<float* const> /*out*/, int numSamples,
                                                        wave::Trigger /*trigger*/) {
-    // In mono the two are one.
-    deliver(0, paths.front().selector.pullBlock(numSamples));
-    deliver(1, paths.back().selector.pullBlock(numSamples));
+    // In mono the two are one, and so they are while the paths are alike.
+    const wave::Block& left = paths.front().selector.pullBlock(numSamples);
+    deliver(0, left);
+    deliver(1, givesEveryChannelTheSame() ? left : paths.back().selector.pullBlock(numSamples));
 }
 
 void NoctaProcessor::NoctaStereoLinker::propertyChanged(AbstractProperty& /*property*/) {

@@ -14,6 +14,7 @@ public:
     NoctaStereoLinker(wave::Environment& environment, NoctaProcessor& processor);
 
     void setInput(int channel, wave::Producer* source) override;
+    [[nodiscard]] bool givesEveryChannelTheSame() const override;
 
 private:
     /// The road to one output.

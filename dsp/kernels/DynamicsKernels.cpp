@@ -66,18 +66,17 @@ void expand(const float* levelDb, const float* thresholdDb, const float* ratio, 
 /// The coefficients of one group of four, recomputed only when its times differ from those of the group before.
 class CoefficientCache {
 public:
-    [[gnu::always_inline]] void update(Float4 newTimes, float timeScale) {
+    [[gnu::always_inline]] Float4 update(Float4 newTimes, float timeScale) {
         if (any(notEqual(newTimes, times))) {
             times = newTimes;
-            store(coefficients.data(), envelopeCoefficients(times * timeScale));
+            coefficients = envelopeCoefficients(times * timeScale);
         }
+        return coefficients;
     }
-
-    double operator[](int lane) const { return coefficients[static_cast<std::size_t>(lane)]; }
 
 private:
     Float4 times = 0.0f;
-    std::array<float, lanes> coefficients{1.0f, 1.0f, 1.0f, 1.0f};
+    Float4 coefficients = 1.0f;
 };
 
 /// Adding and taking away a small number flushes a decay long before it turns denormal.
@@ -181,20 +180,27 @@ float envelopeCoefficient(float samples) {
 
 void capacitorEnvelopeKernel(const float* in, const float* attackTimes, const float* releaseTimes, float* out,
                              float timeScale, double& state, int count) {
-    CoefficientCache attack;
-    CoefficientCache release;
+    // The coefficients of a stretch first, in groups of four, so that the recurrence never waits for them.
+    constexpr int stretch = 256;
+    std::array<float, stretch> attack;
+    std::array<float, stretch> release;
+    CoefficientCache attackCache;
+    CoefficientCache releaseCache;
     double y = state;
-    for (int i = 0; i < count; i += lanes) {
-        attack.update(simd::load(attackTimes + i), timeScale);
-        release.update(simd::load(releaseTimes + i), timeScale);
-        const int length = std::min(count - i, lanes);
-#pragma GCC unroll 4
-        for (int lane = 0; lane < length; ++lane) {
+    for (int start = 0; start < count; start += stretch) {
+        const int length = std::min(stretch, count - start);
+        for (int i = 0; i < length; i += lanes) {
+            store(attack.data() + i, attackCache.update(simd::load(attackTimes + start + i), timeScale));
+            store(release.data() + i, releaseCache.update(simd::load(releaseTimes + start + i), timeScale));
+        }
+        for (int i = 0; i < length; ++i) {
             // y + (x - y) c, with c chosen by the sign of x - y. In this form there is no branch for noise to upset,
             // and only three operations wait for the sample before.
-            const double x = in[i + lane];
-            y = (x * release[lane] + y * (1.0 - attack[lane])) + std::max(x, y) * (attack[lane] - release[lane]);
-            out[i + lane] = static_cast<float>(y);
+            const double x = in[start + i];
+            const double a = attack[static_cast<std::size_t>(i)];
+            const double r = release[static_cast<std::size_t>(i)];
+            y = (x * r + y * (1.0 - a)) + std::max(x, y) * (a - r);
+            out[start + i] = static_cast<float>(y);
         }
     }
     state = carriedState(y);

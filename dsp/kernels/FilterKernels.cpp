@@ -129,6 +129,16 @@ void vectorFirDecimate2(const float* newest, const float* taps, int numTaps, flo
         decimateRun<1>(window + 2 * j, taps, numTaps, out + j);
 }
 
+void halfbandDecimateKernel(const float* evenEnd, const float* oddEnd, const float* taps, int numTaps, float* out,
+                            int count) {
+    constexpr float centreTap = 0.5f;
+    const float* window = oddEnd - count - numTaps;
+    const float* centre = evenEnd - count - numTaps / 2;
+    const auto write = [out, centre](int j, Float4 odd) { store(out + j, odd + simd::load(centre + j) * centreTap); };
+    for (int j = sumWholeGroups<1>(window, taps, numTaps, count, write); j < count; ++j)
+        out[j] = sumOne<1>(window + j, taps, numTaps) + centre[j] * centreTap;
+}
+
 void halfbandInterpolateKernel(const float* historyEnd, const float* taps, int numTaps, float* out, int count) {
     const float* window = historyEnd - count - (numTaps - 1);
     const float* centre = window + numTaps / 2 - 1;

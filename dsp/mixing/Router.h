@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "dsp/smoothing/FloatParameter.h"
 
 #include <vector>
@@ -19,6 +21,11 @@ public:
     void setInput(int index, wave::Producer* producer);
 
     int numInputs() const { return static_cast<int>(inputs.size()); }
+
+    /// No fade between inputs is under way, as of the block last rendered.
+    [[nodiscard]] bool isSettled() const {
+        return std::ranges::none_of(inputs, [](const Input& input) { return input.gain.isRamping(); });
+    }
 
     void propertyChanged(AbstractProperty& property) override;
 

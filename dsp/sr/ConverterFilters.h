@@ -43,6 +43,13 @@ public:
 
     void reset() override { interpolator.reconfigure(); }
 
+    /// Whether this filter would give the same output as `other` for the same input from here on.
+    [[nodiscard]] bool hasSameStateAs(const InterpolatorFilter& other) const {
+        return interpolator.hasSameStateAs(other.interpolator);
+    }
+    /// Takes over the state of an interpolator of the same style, as if it had heard the same input.
+    void copyStateFrom(const InterpolatorFilter& other) { interpolator.copyStateFrom(other.interpolator); }
+
 protected:
     void process(const wave::Block& in, float* out, int numSamples, wave::Trigger trigger) override;
 

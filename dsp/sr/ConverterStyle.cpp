@@ -5,7 +5,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <utility>
 
 namespace sr {
 
@@ -28,11 +27,9 @@ void ConverterStyle::updateDesigns() {
         return;
     designedRate = rate;
 
-    FIRDesign halfband = designKaiserLowpass(attenuationDb, 2, halfbandTransition);
-    FIRDesign sharp = designKaiserLowpass(attenuationDb, 2, sharpTransition(rate, passbandHz));
-    FIRDesign sharpPhase = makePolyphase(2, sharp);
-    FIRDesign halfbandPhase = makePolyphase(2, halfband);
-    designs = {std::move(halfband), std::move(sharp), std::move(sharpPhase), std::move(halfbandPhase)};
+    const FIRDesign halfband = designKaiserLowpass(attenuationDb, 2, halfbandTransition);
+    const FIRDesign sharp = designKaiserLowpass(attenuationDb, 2, sharpTransition(rate, passbandHz));
+    designs = {makePolyphase(2, sharp), makePolyphase(2, halfband)};
 }
 
 std::unique_ptr<ConverterBase> ConverterStyle::createDecimator() {

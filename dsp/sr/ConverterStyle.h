@@ -19,7 +19,8 @@ public:
     static constexpr float defaultAttenuationDb = 90.0f;
     static constexpr float defaultPassbandHz = 20000.0f;
 
-    enum class Design { halfbandDirect, sharpDirect, sharpPolyphase, halfbandPolyphase };
+    /// The odd phases of the two filters, which both directions use.
+    enum class Design { sharpPolyphase, halfbandPolyphase };
 
     /// Follows the factor of `subEnvironment`, whose parent is the base environment.
     explicit ConverterStyle(wave::SubEnvironment& subEnvironment);
@@ -47,7 +48,7 @@ public:
 private:
     int ownFactor = 0;
     const wave::SubEnvironment* linked = nullptr;
-    std::array<FIRDesign, 4> designs;
+    std::array<FIRDesign, 2> designs;
     float designedRate = 0.0f; ///< 0 while there are no designs.
 };
 

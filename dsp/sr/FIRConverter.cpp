@@ -16,12 +16,23 @@ void FIRConverter::reconfigure() {
     style.updateDesigns();
     const int block = environment().maxBlockSize();
     if (direction == Direction::up) {
-        sharp.configure(style.design(sharpPolyphase), block);
-        halfband.configure(style.design(halfbandPolyphase), 2 * block);
+        sharp.configureInterpolator(style.design(sharpPolyphase), block);
+        halfband.configureInterpolator(style.design(halfbandPolyphase), 2 * block);
     } else {
-        halfband.configure(style.design(halfbandDirect), 4 * block);
-        sharp.configure(style.design(sharpDirect), 2 * block);
+        halfband.configureDecimator(style.design(halfbandPolyphase), 4 * block);
+        sharp.configureDecimator(style.design(sharpPolyphase), 2 * block);
     }
+}
+
+bool FIRConverter::hasSameStateAs(const FIRConverter& other) const {
+    return lastFactor == other.lastFactor && sharp.hasSameStateAs(other.sharp) &&
+           halfband.hasSameStateAs(other.halfband);
+}
+
+void FIRConverter::copyStateFrom(const FIRConverter& other) {
+    lastFactor = other.lastFactor;
+    sharp.copyStateFrom(other.sharp);
+    halfband.copyStateFrom(other.halfband);
 }
 
 int FIRConverter::followFactor() {

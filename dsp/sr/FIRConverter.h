@@ -10,6 +10,11 @@ class FIRConverter : public ConverterBase {
 public:
     void reconfigure() final;
 
+    /// Whether this converter would give the same output as `other` for the same input from here on.
+    [[nodiscard]] bool hasSameStateAs(const FIRConverter& other) const;
+    /// Takes over the state of a converter of the same style and direction.
+    void copyStateFrom(const FIRConverter& other);
+
 protected:
     enum class Direction { up, down };
 
@@ -33,7 +38,7 @@ private:
     int lastFactor = 0;
 };
 
-/// Brings a signal down to the base rate: 125 products per output at 44.1 kHz, and 50 more at 4x.
+/// Brings a signal down to the base rate: 62 products per output at 44.1 kHz, and 24 more at 4x.
 class Decimator : public FIRConverter {
 public:
     explicit Decimator(ConverterStyle& style) : FIRConverter(style, Direction::down) {}

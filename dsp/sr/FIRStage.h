@@ -5,24 +5,36 @@
 
 namespace sr {
 
-/// One doubling or halving of the rate. It keeps a copy of its taps, so a new design cannot pull them away.
+/// One doubling or halving of the rate by a half-band filter. It keeps a copy of its taps, so a new design cannot
+/// pull them away.
+///
+/// Both directions work on the odd phase alone, as `makePolyphase` gives it: the even phase of a half-band filter
+/// is a delay. Per sample at the higher rate that is half a product for each tap of the phase.
 class FIRStage {
 public:
     /// Takes the taps and empties the history, which holds `longestInput` samples besides the filter's memory.
-    /// Allocates only when the number of taps changes.
-    void configure(const FIRDesign& design, int longestInput);
+    /// Allocates only when the number of taps grows.
+    void configureInterpolator(const FIRDesign& oddPhase, int longestInput);
+    void configureDecimator(const FIRDesign& oddPhase, int longestInput);
 
-    void clear() { history.clear(); }
+    void clear();
 
-    /// Reads 2 x `numOut` samples. The design is the direct form. May run in place.
+    /// Whether the two would give the same output for the same input from here on: their histories are equal.
+    [[nodiscard]] bool hasSameStateAs(const FIRStage& other) const;
+    /// Takes over the history of a stage configured alike.
+    void copyStateFrom(const FIRStage& other);
+
+    /// Reads 2 x `numOut` samples. May run in place.
     void decimate(const float* in, float* out, int numOut);
 
-    /// Writes 2 x `numIn` samples. The design is the polyphase form. May run in place.
+    /// Writes 2 x `numIn` samples. May run in place.
     void interpolate(const float* in, float* out, int numIn);
 
 private:
-    HistoryBuffer history;
+    HistoryBuffer history; ///< The input when interpolating, and its odd samples when decimating.
+    HistoryBuffer evenHistory;
     AlignedFloatBuffer taps;
+    AlignedFloatBuffer phases; ///< A decimator's input, taken apart: its even samples, then its odd ones.
 };
 
 } // namespace sr

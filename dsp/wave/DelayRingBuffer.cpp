@@ -40,6 +40,24 @@ void DelayRingBuffer::setDelay(int samples) {
     delay_ = std::clamp(samples, 0, maxDelay_);
 }
 
+bool DelayRingBuffer::holdsTheSameAs(const DelayRingBuffer& other) const {
+    // Only the first `filled_` places have been written since the ring was cleared.
+    return delay_ == other.delay_ && maxDelay_ == other.maxDelay_ && mask_ == other.mask_ && filled_ == other.filled_ &&
+           writePosition_ == other.writePosition_ &&
+           std::equal(buffer.data(), buffer.data() + filled_, other.buffer.data());
+}
+
+void DelayRingBuffer::copyFrom(const DelayRingBuffer& other) {
+    if (other.mask_ >= buffer.size())
+        return;
+    std::copy_n(other.buffer.data(), other.filled_, buffer.data());
+    delay_ = other.delay_;
+    maxDelay_ = other.maxDelay_;
+    mask_ = other.mask_;
+    filled_ = other.filled_;
+    writePosition_ = other.writePosition_;
+}
+
 void DelayRingBuffer::write(const float* samples, int count) {
     const int beforeEnd = std::min(count, capacity() - writePosition_);
     std::copy_n(samples, beforeEnd, buffer.data() + writePosition_);

@@ -26,6 +26,11 @@ public:
         filled_ = 0;
     }
 
+    /// Whether both hold the same samples at the same places, with the same delay and capacity.
+    [[nodiscard]] bool holdsTheSameAs(const DelayRingBuffer& other) const;
+    /// Takes over what a ring of the same capacity holds. Allocates nothing.
+    void copyFrom(const DelayRingBuffer& other);
+
     /// Appends one block, at most the environment's maximum block size.
     void write(const float* samples, int count);
 

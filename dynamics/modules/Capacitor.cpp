@@ -97,6 +97,27 @@ Capacitor::Capacitor(wave::Environment& environment, const FunctionTable& curveT
     environment.addResettable(*this);
 }
 
+bool Capacitor::hasSameStateAs(const Capacitor& other) const {
+    // A restart overwrites the rest, and the coefficients are caches of functions of the times.
+    if (resetPending && other.resetPending)
+        return true;
+    return resetPending == other.resetPending && value == other.value && releasing == other.releasing &&
+           resetPending == other.resetPending && holdRamp == other.holdRamp && holdRampStep == other.holdRampStep &&
+           holdSamplesCache == other.holdSamplesCache && smoothingKey == other.smoothingKey &&
+           smoothingValue == other.smoothingValue;
+}
+
+void Capacitor::copyStateFrom(const Capacitor& other) {
+    value = other.value;
+    releasing = other.releasing;
+    resetPending = other.resetPending;
+    holdRamp = other.holdRamp;
+    holdRampStep = other.holdRampStep;
+    holdSamplesCache = other.holdSamplesCache;
+    smoothingKey = other.smoothingKey;
+    smoothingValue = other.smoothingValue;
+}
+
 void Capacitor::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
     const float steadyState = steadyStateSource != nullptr ? steadyStateSource->getSteadyStateGain() : 0.0f;
     if (numSamples < 1 || restsAt(steadyState, in, numSamples)) {
@@ -172,6 +193,12 @@ void Capacitor::restart(float steadyState) {
     releasing = false;
     holdRamp = 0.0;
     value = steadyState;
+
+    // Nothing of the time before a reset may shape what follows it.
+    holdRampStep = 1.0;
+    holdSamplesCache = 0.0f;
+    smoothingKey = 0.0f;
+    smoothingValue = 1.0f;
 }
 
 void Capacitor::followPlain(const float* in, const Controls& controls, float* out, int numSamples) {

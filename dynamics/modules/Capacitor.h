@@ -52,6 +52,11 @@ public:
     /// The envelope jumps to the steady state at the start of the next block that is not at rest.
     void reset() override { resetPending = true; }
 
+    /// Whether this envelope and `other` would follow the same input alike from here on.
+    [[nodiscard]] bool hasSameStateAs(const Capacitor& other) const;
+    /// Takes over the state of another capacitor, as if it had followed the same input.
+    void copyStateFrom(const Capacitor& other);
+
 protected:
     void process(const wave::Block& in, float* out, int numSamples, wave::Trigger trigger) override;
 

@@ -54,6 +54,14 @@ public:
     /// Closes the gate.
     void reset() override { gateOpen = false; }
 
+    /// Whether this and `other` would turn the same input into the same output from here on. The steady-state
+    /// output is no state: every block computes it afresh before anybody reads it.
+    [[nodiscard]] bool hasSameStateAs(const Detector& other) const { return gateOpen == other.gateOpen; }
+    void copyStateFrom(const Detector& other) {
+        gateOpen = other.gateOpen;
+        steadyStateOutput_ = other.steadyStateOutput_;
+    }
+
 protected:
     void process(const wave::Block& in, float* out, int numSamples, wave::Trigger trigger) override;
 

@@ -50,6 +50,18 @@ void PeakHold::reset() {
     std::fill_n(recentMagnitudes.data(), lead, 0.0f);
 }
 
+bool PeakHold::hasSameStateAs(const PeakHold& other) const {
+    return now == other.now && peaks.holdsTheSameAs(other.peaks) && history.holdsTheSameAs(other.history) &&
+           std::equal(recentMagnitudes.data(), recentMagnitudes.data() + lead, other.recentMagnitudes.data());
+}
+
+void PeakHold::copyStateFrom(const PeakHold& other) {
+    now = other.now;
+    peaks.copyFrom(other.peaks);
+    history.copyFrom(other.history);
+    std::copy_n(other.recentMagnitudes.data(), lead, recentMagnitudes.data());
+}
+
 int PeakHold::maximumHoldAt(float sampleRate) const {
     return static_cast<int>(maximumHoldMs * 0.001 * sampleRate);
 }

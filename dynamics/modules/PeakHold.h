@@ -21,6 +21,11 @@ public:
 
     void reset() override;
 
+    /// Whether this and `other` would hold the same input alike from here on.
+    [[nodiscard]] bool hasSameStateAs(const PeakHold& other) const;
+    /// Takes over the state of a peak hold of the same environment, as if it had heard the same input.
+    void copyStateFrom(const PeakHold& other);
+
 protected:
     void process(const wave::Block& in, float* out, int numSamples, wave::Trigger trigger) override;
 

@@ -33,6 +33,29 @@ public:
     }
 
     [[nodiscard]] bool empty() const { return count == 0; }
+
+    /// Whether both queue the same peaks.
+    [[nodiscard]] bool holdsTheSameAs(const PeakQueue& other) const {
+        if (count != other.count)
+            return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Peak& mine = ring[wrap(head + i)];
+            const Peak& theirs = other.ring[other.wrap(other.head + i)];
+            if (mine.time != theirs.time || mine.magnitude != theirs.magnitude)
+                return false;
+        }
+        return true;
+    }
+
+    /// Takes over the peaks of a queue that was reset to the same capacity. Allocates nothing.
+    void copyFrom(const PeakQueue& other) {
+        if (other.count > ring.size())
+            return;
+        for (std::size_t i = 0; i < other.count; ++i)
+            ring[i] = other.ring[other.wrap(other.head + i)];
+        head = 0;
+        count = other.count;
+    }
     [[nodiscard]] const Peak& oldest() const { return ring[head]; }
 
     void dropOldest() {

@@ -19,7 +19,7 @@ constexpr float gainDelayMarginMs = 1.0f;
 DynamicsEngine::VCA::VCA(wave::Environment& environment, const Layout& layout)
     : FilterBase(environment, wave::OwnBuffer::no), lookAhead(environment, 0.0f, 0.0f, layout.maxLookAheadMs),
       numConvolvers(0, 0, layout.maxGainPathConvolvers, this), layout(layout), audioInput(environment, input),
-      audioDelay(environment), audioRouter(environment, 2), lookAheadMixer(*this),
+      audioDelay(environment), audioRouter(environment, 2), lookAheadMixer(*this), gainInput(environment, gainSource),
       gainDelay(environment, layout.maxLookAheadMs + gainDelayMarginMs), gainRouter(environment, 2),
       dbToFactor(environment, DBConverter::Conversion::dbToAmpl), factorConverter(environment),
       domainRouter(environment, 3), outputMixer(environment, 1) {
@@ -29,7 +29,8 @@ DynamicsEngine::VCA::VCA(wave::Environment& environment, const Layout& layout)
 
     gainDelay.interpretation = DelayLine::DelayInterpretation::samples;
     gainDelay.delay.source = &lookAheadMixer;
-    gainRouter.setInput(directPath, nullptr);
+    gainDelay.input = &gainInput;
+    gainRouter.setInput(directPath, &gainInput);
     gainRouter.setInput(delayedPath, &gainDelay);
 
     dbToFactor.input = &gainRouter;
@@ -44,11 +45,6 @@ DynamicsEngine::VCA::VCA(wave::Environment& environment, const Layout& layout)
 
     environment.addResettable(*this);
     VCA::reset();
-}
-
-void DynamicsEngine::VCA::setGainInput(wave::Producer& gain) {
-    gainRouter.setInput(directPath, &gain);
-    gainDelay.input = &gain;
 }
 
 void DynamicsEngine::VCA::setConvolverLatency(int samples) {

@@ -35,7 +35,8 @@ public:
     /// The convolvers that the gain signal has been through. With look-ahead, the audio waits for them too.
     LimitedProperty<int> numConvolvers;
 
-    void setGainInput(wave::Producer& gain);
+    /// May change between blocks: it touches neither fade nor delay.
+    void setGainInput(wave::Producer& gain) { gainSource = &gain; }
 
     /// The delay in samples that each convolver adds. May allocate.
     void setConvolverLatency(int samples);
@@ -80,6 +81,8 @@ private:
     Router audioRouter;
 
     LookAheadMixer lookAheadMixer;
+    wave::Producer* gainSource = nullptr;
+    wave::InputForwarder gainInput;
     DelayLine gainDelay;
     Router gainRouter;
     DBConverter dbToFactor;

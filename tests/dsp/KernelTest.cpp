@@ -132,6 +132,34 @@ TEST(FilterKernels, FirKernelsMatchDirectSums) {
         }
 }
 
+TEST(FilterKernels, HalfbandDecimationMatchesTheDirectForm) {
+    for (const int numTaps : {2, 12, 62})
+        for (const int count : {1, 4, 7, 55}) {
+            SCOPED_TRACE(testing::Message() << numTaps << " taps, " << count << " outputs");
+            const Samples oddTaps = generate(numTaps, [](int i) { return noise(1000 + i); });
+            Samples direct(2 * numTaps + 1, 0.0f);
+            direct[numTaps] = 0.5f;
+            for (int k = 0; k < numTaps; ++k)
+                direct[2 * k + 1] = oddTaps[k];
+
+            const int memory = 2 * numTaps;
+            const Samples x = generate(memory + 2 * count, noise);
+            Samples expected(count);
+            vectorFirDecimate2(x.data() + memory, direct.data(), static_cast<int>(direct.size()), expected.data(),
+                               count);
+
+            Samples even;
+            Samples odd;
+            for (int i = 0; i < static_cast<int>(x.size()); ++i)
+                (i % 2 ? odd : even).push_back(x[i]);
+            Samples out(count);
+            halfbandDecimateKernel(even.data() + even.size(), odd.data() + odd.size(), oddTaps.data(), numTaps,
+                                   out.data(), count);
+            EXPECT_TRUE(follows(
+                out, [&](int j) { return expected[j]; }, 1e-5));
+        }
+}
+
 TEST(FilterKernels, BiquadsSwitchCoefficientsBetweenSegmentsAndRecoverFromNaN) {
     const std::array c{0.5, 0.25, 0.125, -0.5, 0.25, 1.0, -1.0, 0.5, 0.25, 0.125};
     const Samples singleCoefficients(c.begin(), c.end());

@@ -268,6 +268,31 @@ TEST(Oversampling, OutputDoesNotDependOnHowBlocksAreCut) {
     }
 }
 
+TEST(Oversampling, InterpolatorsAgreeOnceTheyHaveHeardTheSameAndCanTakeOverEachOthersState) {
+    constexpr int heard = 1280;
+    RoundTrip reference{44100, 4, noise};
+    RoundTrip late{44100, 4, [](int i) { return i < 300 ? 0.25f : noise(i); }};
+    RoundTrip silent{44100, 4, [](int i) { return i < heard ? 0.0f : noise(i); }};
+    for (RoundTrip* trip : {&reference, &late, &silent})
+        render(trip->down, 256);
+    EXPECT_FALSE(late.up.hasSameStateAs(reference.up));
+
+    for (RoundTrip* trip : {&reference, &late, &silent})
+        render(trip->down, heard - 256);
+    EXPECT_TRUE(late.up.hasSameStateAs(reference.up));
+    EXPECT_FALSE(silent.up.hasSameStateAs(reference.up));
+
+    silent.up.copyStateFrom(reference.up);
+    EXPECT_TRUE(silent.up.hasSameStateAs(reference.up));
+    for (int block = 0; block < 3; ++block) {
+        step(reference.down);
+        step(silent.down);
+        const float* expected = reference.up.current().samples;
+        EXPECT_EQ(Samples(silent.up.current().samples, silent.up.current().samples + 4 * blockSize),
+                  Samples(expected, expected + 4 * blockSize));
+    }
+}
+
 TEST(Oversampling, FactorOnePassesTheInputAndSkippingKeepsEveryFourthSample) {
     RoundTrip trip{44100, 1, noise};
     const float* passed = step(trip.down).samples;

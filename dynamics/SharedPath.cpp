@@ -1,0 +1,229 @@
+#include "dynamics/SharedPath.h"
+
+#include "dynamics/Layout.h"
+#include "dynamics/Processor.h"
+#include "dynamics/StereoLinker.h"
+#include "dynamics/modules/Detector.h"
+#include "dynamics/parameters/Parameters.h"
+#include "framework/modulation/MatrixSlot.h"
+#include "framework/modulation/MatrixTarget.h"
+
+#include <algorithm>
+
+namespace {
+
+/// While nothing can be shared, the analysis runs again after this many blocks, for a link that has come to rest
+/// or states that have come to agree.
+constexpr int retryBlocks = 16;
+
+constexpr float fullLink = 1.0f;
+constexpr int peakMode = 0;
+
+} // namespace
+
+DynamicsEngine::SharedPath::SharedPath(DynamicsEngine& engine)
+    : engine(engine), targetVerdicts(static_cast<std::size_t>(numTargets(engine.layout()))),
+      sourceVerdicts(static_cast<std::size_t>(numSources(engine.layout()))), sourceModules(sourceVerdicts.size()) {
+    const Layout& layout = engine.layout();
+    int numModules = 0;
+    for (const ModuleKindInfo& info : moduleKinds) {
+        numModules += layout.numModules[info.kind];
+        for (int set = 0; set < layout.numSets[info.kind]; ++set) {
+            for (int output = 0; output < info.numSources; ++output)
+                sourceModules[static_cast<std::size_t>(firstSourceIndex(layout, info.kind, set) + output)] = {info.kind,
+                                                                                                              set};
+        }
+    }
+    for (Finding* finding : {&found, &shared}) {
+        finding->modules.reserve(static_cast<std::size_t>(numModules));
+        finding->vcas.resize(static_cast<std::size_t>(layout.numModules[ModuleKind::vca]));
+    }
+
+    for (int index = 0; index < layout.numModules[ModuleKind::detector]; ++index)
+        bindings.bind(engine.parameterSets().detectors.getSet(index).mode, detectorModes.emplace_back(peakMode));
+}
+
+void DynamicsEngine::SharedPath::update() {
+    if (engine.processors.size() != 2 || !enabled) {
+        stop();
+        release();
+        return;
+    }
+    if (!stale) {
+        if (sharing ? linkersAgree() : blocksUntilRetry-- > 0)
+            return;
+    }
+
+    stale = false;
+    blocksUntilRetry = retryBlocks;
+    analyse();
+    // Automation changes parameters in every block, and most changes leave the routing as it was.
+    if (sharing && found == shared && linkersAgree())
+        return;
+
+    const bool handedOver = sharing;
+    stop();
+    if (std::ranges::find(found.vcas, true) != found.vcas.end() && linkersAgree() && statesAgree(handedOver))
+        start();
+}
+
+void DynamicsEngine::SharedPath::release() {
+    if (!sharing)
+        return;
+    for (std::size_t vca = 0; vca < shared.vcas.size(); ++vca)
+        engine.processors.back()->followGainOf(nullptr, static_cast<int>(vca));
+    sharing = false;
+    stale = true;
+}
+
+void DynamicsEngine::SharedPath::analyse() {
+    std::ranges::fill(targetVerdicts, Verdict::unknown);
+    std::ranges::fill(sourceVerdicts, Verdict::unknown);
+    found.modules.clear();
+
+    const Layout& layout = engine.layout();
+    for (std::size_t vca = 0; vca < found.vcas.size(); ++vca) {
+        const ModuleTargets targets{firstTargetIndex(layout, ModuleKind::vca, static_cast<int>(vca))};
+        found.vcas[vca] = targetIsSame(targets[VCATarget::gainChange]);
+    }
+
+    // Every module found the same takes part, whether or not a shared VCA is its only listener: one that still runs
+    // in both channels stays the same in both.
+    for (std::size_t source = 0; source < sourceVerdicts.size(); ++source) {
+        const ModuleRef module = sourceModules[source];
+        const bool stateful = module.kind == ModuleKind::detector || module.kind == ModuleKind::capacitor ||
+                              module.kind == ModuleKind::peakHold;
+        if (sourceVerdicts[source] == Verdict::same && stateful && module.index < layout.numModules[module.kind])
+            found.modules.push_back(module);
+    }
+}
+
+void DynamicsEngine::SharedPath::start() {
+    shared = found; // within the capacity reserved
+    for (std::size_t vca = 0; vca < shared.vcas.size(); ++vca) {
+        if (shared.vcas[vca])
+            engine.processors.back()->followGainOf(engine.processors.front(), static_cast<int>(vca));
+    }
+    sharing = true;
+}
+
+void DynamicsEngine::SharedPath::stop() {
+    if (!sharing)
+        return;
+    Processor& follower = *engine.processors.back();
+    for (const ModuleRef& module : shared.modules)
+        follower.copyStateFrom(*engine.processors.front(), module.kind, module.index);
+    release();
+}
+
+bool DynamicsEngine::SharedPath::statesAgree(bool handedOver) const {
+    // What `stop` has just handed over agrees; a peak hold's history is long to compare.
+    const Processor& follower = *engine.processors.back();
+    return std::ranges::all_of(found.modules, [&](const ModuleRef& module) {
+        return (handedOver && std::ranges::find(shared.modules, module) != shared.modules.end()) ||
+               follower.hasSameStateAs(*engine.processors.front(), module.kind, module.index);
+    });
+}
+
+bool DynamicsEngine::SharedPath::linkersAgree() const {
+    const Processor& leader = *engine.processors.front();
+    const Processor& follower = *engine.processors.back();
+    for (int index = 0; index < engine.layout().numModules[ModuleKind::detector]; ++index) {
+        if (!engine.stereoLinkers[static_cast<std::size_t>(index)]->givesEveryChannelTheSame() ||
+            leader.detector(index).fullScaleInput != follower.detector(index).fullScaleInput)
+            return false;
+    }
+    return true;
+}
+
+bool DynamicsEngine::SharedPath::targetIsSame(int target) {
+    Verdict& verdict = targetVerdicts[static_cast<std::size_t>(target)];
+    if (verdict != Verdict::unknown)
+        return verdict == Verdict::same;
+    verdict = Verdict::visiting;
+
+    bool same = true;
+    for (const ModulationMatrix::Slot* slot : engine.matrix().getTarget(target).getSlots()) {
+        if (slot->getState() == ModulationMatrix::Slot::State::perVoice)
+            same = same && sourceIsSame(slot->getSource()) && targetIsSame(slot->getLevelTarget().getIndex());
+    }
+    verdict = same ? Verdict::same : Verdict::differs;
+    return same;
+}
+
+bool DynamicsEngine::SharedPath::sourceIsSame(int source) {
+    Verdict& verdict = sourceVerdicts[static_cast<std::size_t>(source)];
+    if (verdict != Verdict::unknown)
+        return verdict == Verdict::same;
+    verdict = Verdict::visiting;
+
+    const ModuleRef module = sourceModules[static_cast<std::size_t>(source)];
+    bool same = false;
+    if (module.index < 0)
+        same = source >= firstMainSource; // the main values are global; audio and trigger inputs differ
+    else if (module.index >= engine.layout().numModules[module.kind])
+        same = true; // a module that is not built is silent in every channel
+    else
+        same = moduleIsSame(module.kind, module.index);
+    verdict = same ? Verdict::same : Verdict::differs;
+    return same;
+}
+
+bool DynamicsEngine::SharedPath::moduleIsSame(ModuleKind kind, int index) {
+    const ModuleTargets targets{firstTargetIndex(engine.layout(), kind, index)};
+    const auto allTargetsSame = [&] {
+        for (int target = 0; target < infoOf(kind).numTargets(); ++target) {
+            if (!targetIsSame(targets.first + target))
+                return false;
+        }
+        return true;
+    };
+
+    switch (kind) {
+    case ModuleKind::detector:
+        return detectorIsSame(index);
+    case ModuleKind::capacitor: {
+        // Where a capacitor rests depends on the controls of its channel's detectors.
+        for (int detector = 0; detector < engine.layout().numModules[ModuleKind::detector]; ++detector) {
+            using enum DetectorTarget;
+            if (!controlsAreSame(ModuleKind::detector, detector,
+                                 {static_cast<int>(threshold), static_cast<int>(knee), static_cast<int>(ratio),
+                                  static_cast<int>(limit)}))
+                return false;
+        }
+        return allTargetsSame();
+    }
+    case ModuleKind::peakHold:
+    case ModuleKind::binaryOperator:
+    case ModuleKind::constant:
+    case ModuleKind::converter:
+    case ModuleKind::mixer:
+        return allTargetsSame();
+    default:
+        return false; // its state cannot be compared or handed over
+    }
+}
+
+bool DynamicsEngine::SharedPath::detectorIsSame(int index) {
+    // The RMS filter has a state of its own.
+    if (detectorModes[static_cast<std::size_t>(index)].get() != peakMode ||
+        !engine.stereoLinkers[static_cast<std::size_t>(index)]->givesEveryChannelTheSame())
+        return false;
+
+    // At a full link the detector hears the linker alone, and its own input not at all.
+    const ModuleTargets targets{firstTargetIndex(engine.layout(), ModuleKind::detector, index)};
+    const ModulationMatrix::Target& linkTarget = engine.matrix().getTarget(targets[DetectorTarget::link]);
+    const bool linked =
+        linkTarget.restsAt(fullLink) && std::ranges::all_of(linkTarget.getSlots(), [](const auto* slot) {
+            return slot->getState() == ModulationMatrix::Slot::State::inactive;
+        });
+    using enum DetectorTarget;
+    return linked && controlsAreSame(ModuleKind::detector, index,
+                                     {static_cast<int>(rmsWindow), static_cast<int>(knee), static_cast<int>(threshold),
+                                      static_cast<int>(hysteresis), static_cast<int>(ratio), static_cast<int>(limit)});
+}
+
+bool DynamicsEngine::SharedPath::controlsAreSame(ModuleKind kind, int index, std::initializer_list<int> targets) {
+    const int first = firstTargetIndex(engine.layout(), kind, index);
+    return std::ranges::all_of(targets, [&](int target) { return targetIsSame(first + target); });
+}

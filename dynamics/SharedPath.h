@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/object/Property.h"
+#include "dynamics/DynamicsEngine.h"
+#include "dynamics/ScopedBindings.h"
+
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <vector>
+
+/// Computes the gain of two fully linked channels once: the second channel's VCAs then take their gain from the
+/// first's, and the second's own modules on that path rest.
+///
+/// A VCA's gain is the same in both channels when every slot into it is the same in both, recursively: a global
+/// slot is, and so is one from a module whose inputs all are, whose state is the same, and that keeps no state of
+/// its own besides what `Processor` can compare and copy. A detector hears the stereo link instead of its input,
+/// which counts as the same while the link is full and the linker gives every channel the same samples. Audio
+/// and trigger inputs differ.
+///
+/// Sharing begins only while the states of those modules agree to the last bit, as after a reset, and when it
+/// ends the second channel's modules take over the first's states, as if they had run all along. The analysis
+/// runs after a change of parameters and, while it finds nothing to share, every 16 blocks; in between a block
+/// costs one question to each linker. Nothing per sample: it spares the second channel its detectors, envelopes and
+/// gain curves, which in Classic is a fifth of the gate's work.
+class DynamicsEngine::SharedPath {
+public:
+    /// Made by the engine's `setUp`, before any processor. Allocates.
+    explicit SharedPath(DynamicsEngine& engine);
+
+    /// The parameters or the routing may have changed.
+    void invalidate() { stale = true; }
+
+    /// Sharing is on at first.
+    void allow(bool allowed) {
+        enabled = allowed;
+        stale = true;
+    }
+
+    /// Starts or stops sharing as the settings and states allow. Audio thread, between blocks; never allocates.
+    void update();
+
+    [[nodiscard]] bool isSharing() const { return sharing; }
+
+    /// Gives the second channel its own gains back, without handing over any state; for a processor that goes.
+    void release();
+
+private:
+    enum class Verdict : std::int8_t { unknown, visiting, same, differs };
+
+    struct ModuleRef {
+        ModuleKind kind = ModuleKind::input;
+        int index = -1;
+
+        bool operator==(const ModuleRef&) const = default;
+    };
+
+    void analyse();
+    void start();
+    void stop();
+
+    /// `handedOver`: the modules of the sharing that just ended have been given the first channel's states.
+    [[nodiscard]] bool statesAgree(bool handedOver) const;
+    [[nodiscard]] bool linkersAgree() const;
+    [[nodiscard]] bool targetIsSame(int target);
+    [[nodiscard]] bool sourceIsSame(int source);
+    [[nodiscard]] bool moduleIsSame(ModuleKind kind, int index);
+    [[nodiscard]] bool detectorIsSame(int index);
+    [[nodiscard]] bool controlsAreSame(ModuleKind kind, int index, std::initializer_list<int> targets);
+
+    DynamicsEngine& engine;
+    ScopedBindings bindings;
+    std::deque<Property<int>> detectorModes; ///< As applied: 0 follows the peak level, 1 its RMS.
+
+    std::vector<Verdict> targetVerdicts;
+    std::vector<Verdict> sourceVerdicts;
+    std::vector<ModuleRef> sourceModules; ///< The module behind each source; none for the fixed sources.
+    /// What the last analysis found, and what the present sharing rests on.
+    struct Finding {
+        std::vector<ModuleRef> modules; ///< Those found the same in both channels, on the way to the VCAs.
+        std::vector<bool> vcas;
+
+        bool operator==(const Finding&) const = default;
+    };
+    Finding found;
+    Finding shared;
+
+    bool enabled = true;
+    bool stale = true;
+    bool sharing = false;
+    int blocksUntilRetry = 0;
+};

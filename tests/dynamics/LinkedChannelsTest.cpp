@@ -1,0 +1,134 @@
+#include "tests/dynamics/EngineRig.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+enum Style { classic, clean, vocal, guitar, upward, ducking, numStyles };
+
+/// Two channels of one engine, linked by the plain linker: what the gate's processor builds, less the product.
+struct LinkedRig : EngineRig {
+    using Stereo = std::array<Signal, 2>;
+
+    LinkedRig() {
+        right->input = &rightInput;
+        engine.resetParametersFromValues();
+        for (int style = 0; style < numStyles; ++style)
+            EXPECT_EQ(engine.loadAlgorithm("algo" + std::to_string(style + 1) + ".expander"), style);
+    }
+
+    void select(int style) {
+        engine.applyAlgorithm(style);
+        host.reset();
+    }
+
+    /// Plays both channels in blocks of changing length; `between` may change settings before a block.
+    Stereo render(const Stereo& in, const std::function<void(int frame)>& between = {}) {
+        constexpr int lengths[]{256, 61, 255, 3, 130};
+        Stereo out;
+        for (std::size_t block = 0, done = 0; done < in[0].size(); ++block) {
+            const int length = std::min(lengths[block % std::size(lengths)], static_cast<int>(in[0].size() - done));
+            if (between)
+                between(static_cast<int>(done));
+            engine.applyQueuedParameterChanges();
+            engine.updateSharedPath();
+            sharedBlocks += engine.sharesPath() ? 1 : 0;
+
+            environment.nextBlock();
+            input.setSource(in[0].data() + done, length);
+            rightInput.setSource(in[1].data() + done, length);
+            for (const auto& [channel, samples] : {std::pair{channel.get(), &out[0]}, {right.get(), &out[1]}}) {
+                const wave::Block rendered = channel->pullBlock(length);
+                samples->insert(samples->end(), rendered.samples, rendered.samples + length);
+            }
+            environment.process(length);
+            done += static_cast<std::size_t>(length);
+        }
+        return out;
+    }
+
+    wave::Input rightInput{environment};
+    std::unique_ptr<DynamicsEngine::Processor> right = std::make_unique<DynamicsEngine::Processor>(engine, 1);
+    int sharedBlocks = 0;
+};
+
+/// Bursts of noise that die away, louder on the left, and a slow swell on the right of its own.
+LinkedRig::Stereo bursts() {
+    LinkedRig::Stereo signal;
+    std::uint32_t state = 1;
+    for (int frame = 0; frame < 48000; ++frame) {
+        state = state * 1664525u + 1013904223u;
+        const float noise = static_cast<float>(state >> 8) / (1 << 23) - 1.0f;
+        const float burst = 0.001f + 0.5f * std::exp(-(frame % 12000) / 1500.0f);
+        signal[0].push_back(noise * burst);
+        signal[1].push_back(noise * burst * (0.3f + 0.3f * std::sin(frame * 0.0004f)));
+    }
+    return signal;
+}
+
+// The fast path and the general one must give the same bits, including when a setting makes the paths part, and
+// whatever routing a style has. The styles that can share must actually do so.
+TEST(LinkedChannels, ShareTheirGainOnlyWhileThatSoundsTheSame) {
+    struct Case {
+        const char* label;
+        Style style;
+        std::function<void(LinkedRig&, int frame)> change;
+        bool sharesAtFirst;
+    };
+    const auto at = [](int when, std::string_view name, std::string_view text) {
+        return [=, name = std::string(name), text = std::string(text)](LinkedRig& rig, int frame) {
+            if (frame >= when && frame < when + 256)
+                rig.set(name, text);
+        };
+    };
+    const Case cases[]{
+        {"Classic", classic, {}, true},
+        {"Upward", upward, {}, true},
+        {"Clean", clean, {}, false},
+        {"Vocal", vocal, {}, false},
+        {"Guitar", guitar, {}, false},
+        {"Ducking", ducking, {}, true},
+        {"Classic, unlinked halfway", classic, at(20000, "Detector 1 Stereo Link", "50 %"), true},
+        {"Classic, RMS halfway", classic, at(20000, "Detector 1 Mode", "1"), true},
+        {"Classic, look-ahead halfway", classic,
+         [](LinkedRig& rig, int frame) {
+             if (frame >= 24100 && frame < 24356) {
+                 rig.set("VCA 1 Look-ahead Enabled", "1");
+                 rig.set("Num Look-ahead Stages", "1");
+             }
+         },
+         true},
+        {"Upward, release from the trigger halfway", upward,
+         [](LinkedRig& rig, int frame) {
+             if (frame >= 20000 && frame < 20256) {
+                 rig.set("Slot 30 Source", "Trigger Input");
+                 rig.set("Slot 30 Target", "Cap 2 Release");
+             }
+         },
+         true},
+    };
+    const LinkedRig::Stereo in = bursts();
+    LinkedRig rig;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.label);
+        LinkedRig::Stereo outputs[2];
+        for (const bool allowed : {false, true}) {
+            rig.select(test.style);
+            rig.engine.allowSharedPath(allowed);
+            rig.sharedBlocks = 0;
+            outputs[allowed] = rig.render(in, [&](int frame) {
+                if (test.change)
+                    test.change(rig, frame);
+            });
+            EXPECT_EQ(rig.sharedBlocks > 0, allowed && test.sharesAtFirst);
+        }
+        EXPECT_EQ(outputs[1][0], outputs[0][0]);
+        EXPECT_EQ(outputs[1][1], outputs[0][1]);
+    }
+}
+
+} // namespace
