@@ -49,13 +49,14 @@ public:
 
     /// Takes over the peaks of a queue that was reset to the same capacity. Allocates nothing.
     void copyFrom(const PeakQueue& other) {
-        if (other.count > ring.size())
+        if (other.count > mask + 1)
             return;
         for (std::size_t i = 0; i < other.count; ++i)
             ring[i] = other.ring[other.wrap(other.head + i)];
         head = 0;
         count = other.count;
     }
+
     [[nodiscard]] const Peak& oldest() const { return ring[head]; }
 
     void dropOldest() {
