@@ -49,7 +49,18 @@ void NoctaProcessor::NoctaStereoLinker::processOutputs(std::span<float* const> /
     // In mono the two are one, and so they are while the paths are alike.
     const wave::Block& left = paths.front().selector.pullBlock(numSamples);
     deliver(0, left);
-    deliver(1, givesEveryChannelTheSame() ? left : paths.back().selector.pullBlock(numSamples));
+    if (!givesEveryChannelTheSame()) {
+        deliver(1, paths.back().selector.pullBlock(numSamples));
+        return;
+    }
+    deliver(1, left);
+    // The right path's gains are still heard, so that a change of them glides as it would if the path ran. They
+    // stand still, so each pull costs a comparison.
+    const Path& right = paths.back();
+    for (int input = 0; input < right.mixer.numInputs; ++input)
+        static_cast<void>(right.mixer.input(input).pull(numSamples));
+    if (right.selector.selection.get() != 0)
+        static_cast<void>(right.level.gain.pull(numSamples));
 }
 
 void NoctaProcessor::NoctaStereoLinker::propertyChanged(AbstractProperty& /*property*/) {

@@ -202,8 +202,8 @@ void GenericPluginProcessor::applyChangesUnlessBracketed() {
 
 void GenericPluginProcessor::applyQueuedChanges() {
     const UpdatedObject::Lock hold(getUpdateList());
-    // Other threads may go on setting while this drains. The queue never holds more than its pool, so this takes all
-    // that was queued when the drain began, and the audio thread's work stays bounded.
+    // Other threads may go on setting while this drains. They only `tryPush`, so the queue never holds more than its
+    // first pool, and this takes all that was queued when the drain began; the audio thread's work stays bounded.
     std::uint32_t room = LockFreeQueue::parameterQueueNodes;
     for (QueuedChange change{}; room > 0 && parameterQueue.pop(change); --room) {
         if (change.index == QueuedChange::discontinuity)

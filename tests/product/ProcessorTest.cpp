@@ -204,6 +204,23 @@ TEST(Stereo, ChannelsAreLinkedUntilTheMixPartsThem) {
     }
 }
 
+TEST(Stereo, TheRightMixGlidesAlsoWhileBothChannelsHearTheSame) {
+    // A right level a hair below the left one keeps the two detection paths apart, and is all that differs.
+    std::array<Signal, 2> heard;
+    for (const bool apart : {false, true}) {
+        GateRig rig;
+        setByText(rig.gate.expertMode, "On");
+        setByText(rig.gate.rightSideChainLevel, apart ? "-0.001 dB" : "0 dB");
+        rig.render({rig.steady(-6, 0.1), rig.steady(-50, 0.1)});
+        setByText(rig.gate.rightSideChainMix, "1");
+        heard[apart] = rig.render({rig.steady(-6, 0.2), rig.steady(-50, 0.2)})[1];
+    }
+    float widest = 0;
+    for (std::size_t i = 0; i < heard[0].size(); ++i)
+        widest = std::max(widest, std::abs(decibels(heard[0][i]) - decibels(heard[1][i])));
+    EXPECT_LT(widest, 0.01f);
+}
+
 TEST(Stereo, MidSideGatesTheSidesOnTheirOwn) {
     GateRig rig;
     setByText(rig.gate.expertMode, "On");
