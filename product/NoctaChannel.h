@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/filters/BiquadFilterUnit.h"
+#include "dsp/filters/BiQuadFilterUnit.h"
 #include "dsp/metering/LevelMeter.h"
 #include "dsp/mixing/VolumeFilter.h"
 #include "dsp/sr/ConverterFilters.h"
@@ -60,7 +60,7 @@ private:
     struct SteepFilter : GenericFilter {
         SteepFilter(wave::Environment& environment, Response kind, FilterFreqParameter& cutOff);
 
-        BiquadFilterUnit ownUnit;
+        BiQuadFilter ownUnit;
     };
 
     void wireStereoEnds(StereoNodes& shared);

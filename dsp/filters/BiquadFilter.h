@@ -10,7 +10,7 @@
 /// A node that runs a cascade of second-order sections whose coefficients a subclass may change
 /// inside a block. While it is switched off it hands its input on by pointer and costs nothing.
 ///
-/// It resets with its environment. Not to be confused with `BiquadFilterUnit`, the unit of a `GenericFilter`.
+/// It resets with its environment. Not to be confused with `BiQuadFilter`, the unit of a `GenericFilter`.
 class BiquadFilter : public wave::Filter, public PropertyOwner {
 public:
     using LinkMode = BiquadProcessor::LinkMode;

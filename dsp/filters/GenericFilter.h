@@ -7,7 +7,7 @@
 /// A low-, high- or band-pass with a wet amount. The node holds the controls and the mix; the
 /// filtering is done by a unit, which belongs to the node's owner.
 ///
-///     BiquadFilterUnit unit{environment};
+///     BiQuadFilter unit{environment};
 ///     GenericFilter filter{environment};
 ///     filter.unit = &unit;
 ///     filter.frequency.assign(std::log2(1000.0f));

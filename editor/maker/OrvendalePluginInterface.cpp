@@ -115,6 +115,6 @@ std::unique_ptr<AbstractMidiLearnController> OrvendalePluginInterface::createMid
     overlay->labelOffset = gui::Point{2.0f, -2.0f};
     overlay->closeOffset = gui::Point{7.0f, 7.0f};
     overlay->removeOffset = gui::Point{-20.0f, 3.0f};
-    overlay->color = black.faded(80);
+    overlay->colour = black.faded(80);
     return overlay;
 }

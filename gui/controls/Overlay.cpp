@@ -100,7 +100,7 @@ void Overlay::handlePostedEvent(int code) {
 }
 
 void Overlay::paint(Canvas& canvas) {
-    canvas.fillRect(localBounds(), color);
+    canvas.fillRect(localBounds(), colour);
     for (const int index : order) {
         Control* control = registeredControl(index);
         if (!control || !control->isShowing())

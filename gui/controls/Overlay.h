@@ -17,7 +17,7 @@ public:
     explicit Overlay(UserInterface& userInterface);
     ~Overlay() override;
 
-    Property<Color> color{{0, 0, 0, 128}, this};
+    Property<Color> colour{{0, 0, 0, 128}, this};
 
     /// Indices of the registered controls that are drawn, lowest first. Free to reorder and to thin out.
     std::vector<int> order;

@@ -1,6 +1,6 @@
 #include "dsp/filters/GenericFilter.h"
 
-#include "dsp/filters/BiquadFilterUnit.h"
+#include "dsp/filters/BiQuadFilterUnit.h"
 #include "tests/dsp/filters/FilterRig.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -25,7 +25,7 @@ struct Side : GenericFilter {
         frequency.assign(std::log2(hz));
     }
 
-    BiquadFilterUnit ownUnit;
+    BiQuadFilter ownUnit;
 };
 
 TEST(GenericFilter, PlaysItsAnalyticResponse) {
@@ -124,7 +124,7 @@ TEST(GenericFilter, ModulationMultipliesTheResonance) {
 TEST(GenericFilter, LanesSoundAsTheyWouldAlone) {
     const auto play = [](bool shareUnit) {
         FilterRig rig;
-        BiquadFilterUnit shared{rig.environment};
+        BiQuadFilter shared{rig.environment};
         std::deque<Side> filters;
         std::vector<wave::Producer*> nodes;
         for (const auto& [hz, mix] :

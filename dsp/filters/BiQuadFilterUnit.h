@@ -14,9 +14,9 @@
 /// Allocates only at construction.
 ///
 /// The file's name keeps it apart from `BiquadFilter` on file systems that ignore case.
-class BiquadFilterUnit : public GenericFilter::ParallelFilterUnit {
+class BiQuadFilter : public GenericFilter::ParallelFilterUnit {
 public:
-    explicit BiquadFilterUnit(wave::Environment& environment);
+    explicit BiQuadFilter(wave::Environment& environment);
 
     [[nodiscard]] bool supportsResponse(GenericFilter::Response candidate) const override;
     [[nodiscard]] bool supportsSlope(GenericFilter::Slope candidate) const override;

@@ -1,4 +1,4 @@
-#include "dsp/filters/BiquadFilterUnit.h"
+#include "dsp/filters/BiQuadFilterUnit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,32 +37,32 @@ BiquadCoefficients lowOrHighPass(bool isLowPass, double halfAngle, double resona
 
 } // namespace
 
-BiquadFilterUnit::BiquadFilterUnit(wave::Environment& environment) : ParallelFilterUnit(environment) {
+BiQuadFilter::BiQuadFilter(wave::Environment& environment) : ParallelFilterUnit(environment) {
     for (LaneState& state : states)
         state.segments.resize(static_cast<std::size_t>(environment.maxBlockSize()));
 }
 
-bool BiquadFilterUnit::supportsResponse(Response /*candidate*/) const {
+bool BiQuadFilter::supportsResponse(Response /*candidate*/) const {
     return true;
 }
 
-bool BiquadFilterUnit::supportsSlope(Slope candidate) const {
+bool BiQuadFilter::supportsSlope(Slope candidate) const {
     return candidate == Slope::db12 || candidate == Slope::db24 || candidate == Slope::db48;
 }
 
-void BiquadFilterUnit::reset() {
+void BiQuadFilter::reset() {
     for (LaneState& state : states)
         state.cascade.reset();
 }
 
-void BiquadFilterUnit::updateSlope() {
+void BiQuadFilter::updateSlope() {
     if (slope == Slope::db48)
         sectionCount = maxSections;
     else
         sectionCount = slope == Slope::db24 ? 2 : 1;
 }
 
-BiquadCoefficients BiquadFilterUnit::design(const Tuning& tuning) {
+BiquadCoefficients BiQuadFilter::design(const Tuning& tuning) {
     const double hz =
         std::min(std::max(lowestHz, std::exp2(double{tuning.log2Hz})), highestShareOfRate * tuning.sampleRate);
     const double halfAngle = std::numbers::pi * hz / tuning.sampleRate;
@@ -73,7 +73,7 @@ BiquadCoefficients BiquadFilterUnit::design(const Tuning& tuning) {
     return lowOrHighPass(tuning.response == Response::lowPass, halfAngle, resonance);
 }
 
-void BiquadFilterUnit::setLaneCoefficients(int lane, int segment, float log2Hz, float resonance) {
+void BiQuadFilter::setLaneCoefficients(int lane, int segment, float log2Hz, float resonance) {
     LaneState& state = states[lane];
     const Tuning tuning{response, log2Hz, resonance, environment().sampleRate()};
     if (state.lastTuning != tuning) {
@@ -83,17 +83,17 @@ void BiquadFilterUnit::setLaneCoefficients(int lane, int segment, float log2Hz, 
     state.segments[segment] = state.lastDesign;
 }
 
-BiquadCascade::Lane BiquadFilterUnit::stretchOf(const ActiveLane& lane, std::size_t segment, int start) {
+BiquadCascade::Lane BiQuadFilter::stretchOf(const ActiveLane& lane, std::size_t segment, int start) {
     LaneState& state = states[lane.index];
     state.sections.fill(state.segments[segment]);
     return {state.cascade, std::span{state.sections}.first(sectionCount), lane.in + start, lane.out + start};
 }
 
-void BiquadFilterUnit::process(const float* in, float* out) {
+void BiQuadFilter::process(const float* in, float* out) {
     processLanes(std::array{ActiveLane{0, in, out}});
 }
 
-void BiquadFilterUnit::processLanes(std::span<const ActiveLane> active) {
+void BiQuadFilter::processLanes(std::span<const ActiveLane> active) {
     int start = 0;
     for (std::size_t segment = 0; segment < segmentLengths.size(); ++segment) {
         const int length = segmentLengths[segment];
