@@ -1,9 +1,8 @@
 #pragma once
 
-#include <algorithm>
-
 #include "dsp/smoothing/FloatParameter.h"
 
+#include <algorithm>
 #include <vector>
 
 /// Selects one of several signals, and switches by a linear crossfade. Once settled it hands on the selected

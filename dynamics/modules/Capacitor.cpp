@@ -102,7 +102,7 @@ bool Capacitor::hasSameStateAs(const Capacitor& other) const {
     if (resetPending && other.resetPending)
         return true;
     return resetPending == other.resetPending && value == other.value && releasing == other.releasing &&
-           resetPending == other.resetPending && holdRamp == other.holdRamp && holdRampStep == other.holdRampStep &&
+           holdRamp == other.holdRamp && holdRampStep == other.holdRampStep &&
            holdSamplesCache == other.holdSamplesCache && smoothingKey == other.smoothingKey &&
            smoothingValue == other.smoothingValue;
 }
