@@ -111,6 +111,48 @@ double followInPairs(const float* in, double attack, double release, float* out,
     return y;
 }
 
+/// y + (x - y) c, with c chosen by the sign of x - y. In this form there is no branch for noise to upset, and only
+/// three operations wait for the sample before.
+inline double envelopeStep(double y, double x, double attack, double release) {
+    return (x * release + y * (1.0 - attack)) + std::max(x, y) * (attack - release);
+}
+
+/// A coefficient above this moves the envelope so far in one step that the single precision of `followOneSide`
+/// would show.
+constexpr float steepestOneSideStep = 0.5f;
+
+/// Takes four steps with the coefficients of one side, if the input stays on that side of the envelope throughout,
+/// and tells whether it did. The steps compose like lines: after step i the envelope is y + d S_i + D_i, where d is
+/// the first distance, S_i the share of it covered and D_i what the input's movement within the group added. S and
+/// D come from two doublings, in single precision; only d waits for the envelope, so the group waits for it once,
+/// and moves it in double precision, so that it settles exactly.
+template <bool rising>
+[[gnu::always_inline]] inline bool followOneSide(const float* in, const float* coefficients, float* out,
+                                                 double& envelope) {
+    const Float4 c = simd::load(coefficients);
+    const Float4 keep = 1.0f - c;
+    const Float4 change = simd::load(in) - in[0];
+    Float4 share = c + keep * simd::shiftedUp<1>(c);
+    Float4 driven = change * c;
+    driven = driven + keep * simd::shiftedUp<1>(driven);
+    const Float4 keepTwo = keep * (1.0f - simd::shiftedUp<1>(c));
+    share = share + keepTwo * simd::shiftedUp<2>(share);
+    driven = driven + keepTwo * simd::shiftedUp<2>(driven);
+
+    const double distance = in[0] - envelope;
+    const Float4 firstDistance = static_cast<float>(distance);
+    const Float4 moved = firstDistance * share + driven;
+    // Where input and envelope meet, both sides take the same step. A NaN fails both tests.
+    const Float4 distances = (firstDistance + change) - simd::shiftedUp<1>(moved);
+    const Float4 onSide = rising ? distances >= 0.0f : distances <= 0.0f;
+    if (!simd::all(onSide & (c <= steepestOneSideStep)))
+        return false;
+
+    store(out, moved + static_cast<float>(envelope));
+    envelope = (envelope + simd::lastLane(driven).first()) + distance * simd::lastLane(share).first();
+    return true;
+}
+
 } // namespace
 
 void detectorKneeGainKernel(const float* amplitude, const float* thresholdDb, const float* kneeDb, const float* ratio,
@@ -189,18 +231,25 @@ void capacitorEnvelopeKernel(const float* in, const float* attackTimes, const fl
     double y = state;
     for (int start = 0; start < count; start += stretch) {
         const int length = std::min(stretch, count - start);
-        for (int i = 0; i < length; i += lanes) {
+        // One loop for each side keeps the exponential's constants in registers.
+        for (int i = 0; i < length; i += lanes)
             store(attack.data() + i, attackCache.update(simd::load(attackTimes + start + i), timeScale));
+        for (int i = 0; i < length; i += lanes)
             store(release.data() + i, releaseCache.update(simd::load(releaseTimes + start + i), timeScale));
-        }
-        for (int i = 0; i < length; ++i) {
-            // y + (x - y) c, with c chosen by the sign of x - y. In this form there is no branch for noise to upset,
-            // and only three operations wait for the sample before.
-            const double x = in[start + i];
-            const double a = attack[static_cast<std::size_t>(i)];
-            const double r = release[static_cast<std::size_t>(i)];
-            y = (x * r + y * (1.0 - a)) + std::max(x, y) * (a - r);
-            out[start + i] = static_cast<float>(y);
+
+        const float* x = in + start;
+        float* envelope = out + start;
+        for (int group = 0; group < length; group += lanes) {
+            // An envelope mostly rises or falls for many samples in a row.
+            const int end = std::min(group + lanes, length);
+            if (end - group == lanes &&
+                (x[group] > y ? followOneSide<true>(x + group, attack.data() + group, envelope + group, y)
+                              : followOneSide<false>(x + group, release.data() + group, envelope + group, y)))
+                continue;
+            for (int i = group; i < end; ++i) {
+                y = envelopeStep(y, x[i], attack[static_cast<std::size_t>(i)], release[static_cast<std::size_t>(i)]);
+                envelope[i] = static_cast<float>(y);
+            }
         }
     }
     state = carriedState(y);

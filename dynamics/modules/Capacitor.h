@@ -14,8 +14,9 @@
 /// - smoothing adds its value times e^-d to the time, so that the last stretch slows down or speeds up;
 /// - hold lets each release in along a quadratic ramp.
 ///
-/// One short recurrence per sample, or none while input and envelope both rest at the steady state. The controls are
-/// looked at again only when they change.
+/// One short recurrence per sample, or none while input and envelope both rest at the steady state. While the input
+/// stays on one side of the envelope, only one sample in four waits for the one before. The controls are looked at
+/// again only when they change; moving times cost an exponential for each group of four samples in which they moved.
 class Capacitor : public wave::Filter {
 public:
     /// Knows where the envelope settles in silence, so that it can start there instead of travelling there.

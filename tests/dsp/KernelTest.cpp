@@ -277,6 +277,42 @@ TEST(EnvelopeKernel, CoversNineTenthsOfAStepInItsTimeAndRecoversFromNaN) {
     EXPECT_TRUE(std::isfinite(state));
 }
 
+TEST(EnvelopeKernel, MovingTimesEqualOneStepAtATimeThroughLongRisesAndFalls) {
+    // Slow swings keep whole groups on one side of the envelope, and a noisy stretch turns it at every sample.
+    constexpr int count = 1001;
+    std::vector<float> in(count);
+    for (int i = 0; i < count; ++i)
+        in[i] = i < 600 ? 0.5f + 0.4f * std::sin(static_cast<float>(i) * 0.02f) : std::sin(static_cast<float>(i * i));
+
+    struct Case {
+        float attackSeconds;
+        float releaseSeconds;
+    };
+    for (const auto [attackSeconds, releaseSeconds] : {Case{0.05f, 0.2f}, {0.2f, 0.05f}, {0.001f, 0.1f}}) {
+        SCOPED_TRACE(testing::Message() << attackSeconds << " s up, " << releaseSeconds << " s down");
+        Samples attackTimes(count + 3);
+        Samples releaseTimes(count + 3);
+        for (int i = 0; i < count; ++i) {
+            const float wobble = 1.0f + 0.5f * std::sin(static_cast<float>(i) * 0.013f);
+            attackTimes[i] = attackSeconds * wobble;
+            releaseTimes[i] = releaseSeconds / wobble;
+        }
+        constexpr float samplesPerSecond = 1000;
+        std::vector<float> out(count);
+        double state = 0.25;
+        double expected = state;
+        for (int start = 0; start < count; start += 300)
+            capacitorEnvelopeKernel(&in[start], &attackTimes[start], &releaseTimes[start], &out[start],
+                                    samplesPerSecond, state, std::min(300, count - start));
+        for (int i = 0; i < count; ++i) {
+            const float times = in[i] > expected ? attackTimes[i] : releaseTimes[i];
+            expected += (in[i] - expected) * envelopeCoefficient(times * samplesPerSecond);
+            ASSERT_NEAR(out[i], expected, 1e-6) << i;
+        }
+        EXPECT_NEAR(state, expected, 1e-9);
+    }
+}
+
 TEST(ConstantEnvelopeKernel, EqualsOneStepAtATimeWhicheverSideIsFaster) {
     constexpr int count = 101;
     std::vector<float> in(count);
