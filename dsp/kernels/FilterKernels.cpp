@@ -22,15 +22,30 @@ void clearUnlessFinite(T* state, int count) {
 }
 
 /// Hands `emit` the sums of taps[k] x window[i + step x k] for `groups` groups of four i, one tap at a time.
-template <int groups, int step, typename Emit>
+/// Symmetric taps, taps[k] = taps[numTaps - 1 - k], first add the two samples that share a tap, which halves the
+/// products.
+template <int groups, int step, bool symmetric, typename Emit>
 [[gnu::always_inline]] inline void sumGroups(const float* window, const float* taps, int numTaps, int first,
                                              Emit emit) {
     std::array<Float4, groups> sums{};
-    for (int k = 0; k < numTaps; ++k) {
+    const float* start = window + first;
+    const float* mirror = start + step * (numTaps - 1);
+    const int distinctTaps = symmetric ? numTaps / 2 : numTaps;
+    for (int k = 0; k < distinctTaps; ++k) {
         const Float4 tap = taps[k];
 #pragma GCC unroll 8
+        for (int g = 0; g < groups; ++g) {
+            Float4 x = simd::load(start + g * lanes + step * k);
+            if constexpr (symmetric)
+                x = x + simd::load(mirror + g * lanes - step * k);
+            sums[g] = sums[g] + x * tap;
+        }
+    }
+    if (symmetric && numTaps % 2 != 0) {
+        const int middle = numTaps / 2;
+#pragma GCC unroll 8
         for (int g = 0; g < groups; ++g)
-            sums[g] = sums[g] + simd::load(window + first + g * lanes + step * k) * tap;
+            sums[g] = sums[g] + simd::load(start + g * lanes + step * middle) * taps[middle];
     }
 #pragma GCC unroll 8
     for (int g = 0; g < groups; ++g)
@@ -39,23 +54,26 @@ template <int groups, int step, typename Emit>
 
 /// The same for all whole groups below `count`; returns how many outputs that made. Eight sums at once keep
 /// the adders busy, and each adds its taps in the same order as `sumOne`.
-template <int step, typename Emit>
+template <int step, bool symmetric, typename Emit>
 int sumWholeGroups(const float* window, const float* taps, int numTaps, int count, Emit emit) {
     int i = 0;
     for (; i + 8 * lanes <= count; i += 8 * lanes)
-        sumGroups<8, step>(window, taps, numTaps, i, emit);
+        sumGroups<8, step, symmetric>(window, taps, numTaps, i, emit);
     for (; i + 4 * lanes <= count; i += 4 * lanes)
-        sumGroups<4, step>(window, taps, numTaps, i, emit);
+        sumGroups<4, step, symmetric>(window, taps, numTaps, i, emit);
     for (; i + lanes <= count; i += lanes)
-        sumGroups<1, step>(window, taps, numTaps, i, emit);
+        sumGroups<1, step, symmetric>(window, taps, numTaps, i, emit);
     return i;
 }
 
-template <int step>
+template <int step, bool symmetric>
 float sumOne(const float* window, const float* taps, int numTaps) {
     float sum = 0.0f;
-    for (int k = 0; k < numTaps; ++k)
-        sum += window[step * k] * taps[k];
+    const int distinctTaps = symmetric ? numTaps / 2 : numTaps;
+    for (int k = 0; k < distinctTaps; ++k)
+        sum += (symmetric ? window[step * k] + window[step * (numTaps - 1 - k)] : window[step * k]) * taps[k];
+    if (symmetric && numTaps % 2 != 0)
+        sum += window[step * (numTaps / 2)] * taps[numTaps / 2];
     return sum;
 }
 
@@ -110,8 +128,8 @@ void runBiquadSegments(const float* in, float* out, int count, const int* segmen
 
 void vectorFirFilter(const float* in, float* out, int count, const float* taps, int numTaps) {
     const auto write = [out](int i, Float4 sum) { store(out + i, sum); };
-    for (int i = sumWholeGroups<-1>(in, taps, numTaps, count, write); i < count; ++i)
-        out[i] = sumOne<-1>(in + i, taps, numTaps);
+    for (int i = sumWholeGroups<-1, false>(in, taps, numTaps, count, write); i < count; ++i)
+        out[i] = sumOne<-1, false>(in + i, taps, numTaps);
 }
 
 void vectorFirFilterAligned(const float* in, float* out, int count, const float* taps, int numTaps) {
@@ -135,8 +153,8 @@ void halfbandDecimateKernel(const float* evenEnd, const float* oddEnd, const flo
     const float* window = oddEnd - count - numTaps;
     const float* centre = evenEnd - count - numTaps / 2;
     const auto write = [out, centre](int j, Float4 odd) { store(out + j, odd + simd::load(centre + j) * centreTap); };
-    for (int j = sumWholeGroups<1>(window, taps, numTaps, count, write); j < count; ++j)
-        out[j] = sumOne<1>(window + j, taps, numTaps) + centre[j] * centreTap;
+    for (int j = sumWholeGroups<1, true>(window, taps, numTaps, count, write); j < count; ++j)
+        out[j] = sumOne<1, true>(window + j, taps, numTaps) + centre[j] * centreTap;
 }
 
 void halfbandInterpolateKernel(const float* historyEnd, const float* taps, int numTaps, float* out, int count) {
@@ -147,9 +165,9 @@ void halfbandInterpolateKernel(const float* historyEnd, const float* taps, int n
         simd::store(out + 2 * j, _mm_unpacklo_ps(even.v, odd.v));
         simd::store(out + 2 * j + lanes, _mm_unpackhi_ps(even.v, odd.v));
     };
-    for (int j = sumWholeGroups<1>(window, taps, numTaps, count, interleave); j < count; ++j) {
+    for (int j = sumWholeGroups<1, true>(window, taps, numTaps, count, interleave); j < count; ++j) {
         out[2 * j] = centre[j];
-        out[2 * j + 1] = sumOne<1>(window + j, taps, numTaps);
+        out[2 * j + 1] = sumOne<1, true>(window + j, taps, numTaps);
     }
 }
 

@@ -17,14 +17,15 @@ void vectorFirDecimate2(const float* newest, const float* taps, int numTaps, flo
 
 /// Halves the rate with a half-band low-pass, given as its odd phase (`taps`) and a centre tap of 1/2; its other
 /// even taps are zero. The input comes apart in its even and odd samples, the `count` newest before each end:
-/// out[j] = even[j - numTaps / 2] / 2 + sum of taps[k] x odd[j - numTaps + k]. Half the products of the direct
-/// form.
+/// out[j] = even[j - numTaps / 2] / 2 + sum of taps[k] x odd[j - numTaps + k]. The taps are symmetric, as those of a
+/// linear-phase filter are, so the two samples that share one are added first: a quarter of the products of the
+/// direct form.
 void halfbandDecimateKernel(const float* evenEnd, const float* oddEnd, const float* taps, int numTaps, float* out,
                             int count);
 
 /// Doubles the rate of the `count` samples before `historyEnd`, which have `numTaps - 1` more before them.
 /// Even outputs are the input delayed by `numTaps / 2`; odd ones are filtered with `taps`, the odd phase of a
-/// half-band low-pass. Writes 2 x `count` samples.
+/// half-band low-pass, which is symmetric: half a product for each tap. Writes 2 x `count` samples.
 void halfbandInterpolateKernel(const float* historyEnd, const float* taps, int numTaps, float* out, int count);
 
 /// One biquad section in direct form I whose coefficients change between segments. The segment lengths add up

@@ -9,7 +9,8 @@ namespace sr {
 /// pull them away.
 ///
 /// Both directions work on the odd phase alone, as `makePolyphase` gives it: the even phase of a half-band filter
-/// is a delay. Per sample at the higher rate that is half a product for each tap of the phase.
+/// is a delay. The phase is symmetric, so the two samples that share a tap are added first. Per sample at the higher
+/// rate that is a quarter of a product for each tap of the phase.
 class FIRStage {
 public:
     /// Takes the taps and empties the history, which holds `longestInput` samples besides the filter's memory.

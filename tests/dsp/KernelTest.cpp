@@ -125,9 +125,17 @@ TEST(FilterKernels, FirKernelsMatchDirectSums) {
             EXPECT_TRUE(follows(
                 out, [&](int j) { return dot(2 * j, 1); }, 1e-5));
 
+            // A half-band filter's taps are symmetric, and its kernels rely on that.
+            const Samples symmetricTaps = generate(numTaps, [&](int i) { return taps[std::min(i, numTaps - 1 - i)]; });
+            const auto symmetricDot = [&](int first) {
+                double sum = 0.0;
+                for (int k = 0; k < numTaps; ++k)
+                    sum += double{symmetricTaps[k]} * noise(first + k);
+                return sum;
+            };
             Samples doubled(2 * count);
-            halfbandInterpolateKernel(x.data() + x.size(), taps.data(), numTaps, doubled.data(), count);
-            const auto phases = [&](int i) { return i % 2 ? dot(i / 2, 1) : noise(i / 2 + numTaps / 2 - 1); };
+            halfbandInterpolateKernel(x.data() + x.size(), symmetricTaps.data(), numTaps, doubled.data(), count);
+            const auto phases = [&](int i) { return i % 2 ? symmetricDot(i / 2) : noise(i / 2 + numTaps / 2 - 1); };
             EXPECT_TRUE(follows(doubled, phases, 1e-5));
         }
 }
@@ -136,7 +144,8 @@ TEST(FilterKernels, HalfbandDecimationMatchesTheDirectForm) {
     for (const int numTaps : {2, 12, 62})
         for (const int count : {1, 4, 7, 55}) {
             SCOPED_TRACE(testing::Message() << numTaps << " taps, " << count << " outputs");
-            const Samples oddTaps = generate(numTaps, [](int i) { return noise(1000 + i); });
+            const Samples oddTaps =
+                generate(numTaps, [&](int i) { return noise(1000 + std::min(i, numTaps - 1 - i)); });
             Samples direct(2 * numTaps + 1, 0.0f);
             direct[numTaps] = 0.5f;
             for (int k = 0; k < numTaps; ++k)
