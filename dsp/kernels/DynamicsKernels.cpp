@@ -60,7 +60,11 @@ void expand(const float* levelDb, const float* thresholdDb, const float* ratio, 
 }
 
 [[gnu::always_inline]] inline Float4 envelopeCoefficients(Float4 samples) {
-    return select(samples > FLT_EPSILON, 1.0f - vectorExp(-std::numbers::ln10_v<float> / samples), 1.0f);
+    const Float4 exponent = -std::numbers::ln10_v<float> / samples;
+    // Any time of seven samples or more.
+    const Float4 power =
+        simd::all(exponent >= -largestArgumentNearZero) ? vectorExpNearZero(exponent) : vectorExp(exponent);
+    return select(samples > FLT_EPSILON, 1.0f - power, 1.0f);
 }
 
 /// The coefficients of one group of four, recomputed only when its times differ from those of the group before.

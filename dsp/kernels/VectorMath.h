@@ -26,6 +26,12 @@ inline constexpr float ln2Low = -2.12194440e-4f;
 inline constexpr int mantissaBits = 23;
 inline constexpr int exponentBias = 127;
 
+/// e^r for |r| up to ln 2 / 2, where the exponential needs no range reduction.
+[[gnu::always_inline]] inline Float4 expOfReduced(Float4 r) {
+    const Float4 tail = polynomial(r, 1.9875691e-4f, 1.3981999e-3f, 8.3334519e-3f, 4.1665796e-2f, 0.16666666f, 0.5f);
+    return tail * (r * r) + r + 1.0f;
+}
+
 } // namespace simd
 
 /// e^x. Saturates at 2.4e38 and reaches 0 below -88; NaN gives 0.
@@ -40,8 +46,15 @@ inline constexpr int exponentBias = 127;
         _mm_cvttps_epi32(min(x * std::numbers::log2e_v<float> + (exponentBias + 0.5f), largestBiased).v);
     const Float4 n = Float4{_mm_cvtepi32_ps(biased)} - static_cast<float>(exponentBias);
     const Float4 r = x - n * ln2High - n * ln2Low;
-    const Float4 tail = polynomial(r, 1.9875691e-4f, 1.3981999e-3f, 8.3334519e-3f, 4.1665796e-2f, 0.16666666f, 0.5f);
-    return (tail * (r * r) + r + 1.0f) * _mm_castsi128_ps(_mm_slli_epi32(biased, mantissaBits));
+    return expOfReduced(r) * _mm_castsi128_ps(_mm_slli_epi32(biased, mantissaBits));
+}
+
+/// Up to this magnitude `vectorExp` takes no multiple of ln 2 away.
+inline constexpr float largestArgumentNearZero = 0.34f;
+
+/// e^x for |x| up to `largestArgumentNearZero`: the bits of `vectorExp`, with a third less work and a shorter wait.
+[[gnu::always_inline]] inline simd::Float4 vectorExpNearZero(simd::Float4 x) {
+    return simd::expOfReduced(x);
 }
 
 /// ln x for x of at least FLT_MIN, which the caller ensures.

@@ -76,6 +76,16 @@ TEST(VectorMath, ElementaryFunctionsHoldSinglePrecision) {
     EXPECT_EQ(vectorExp(-1000.0f).first(), 0.0f);
 }
 
+TEST(VectorMath, TheExponentialNearZeroHasTheBitsOfTheGeneralOne) {
+    constexpr int steps = 100000;
+    for (int i = -steps; i <= steps; ++i) {
+        const float x = largestArgumentNearZero * static_cast<float>(i) / steps;
+        ASSERT_EQ(vectorExpNearZero(x).first(), vectorExp(x).first()) << x;
+    }
+    for (const float x : {-largestArgumentNearZero, -FLT_MIN, -0.0f, FLT_MIN, 1e-30f, largestArgumentNearZero})
+        EXPECT_EQ(vectorExpNearZero(x).first(), vectorExp(x).first()) << x;
+}
+
 TEST(VectorKernels, TableLookupFloorsMasksAndSwitchesSegments) {
     const std::array<float, 5> table{0, 10, 20, 40, 40};
     const Samples in{0.25f, 1.25f, -0.25f, 0.5f, 0.75f, 0.25f, 0.625f};
