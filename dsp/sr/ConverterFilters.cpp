@@ -1,5 +1,6 @@
 #include "dsp/sr/ConverterFilters.h"
 
+#include "dsp/kernels/Float4.h"
 #include "dsp/wave/SubEnvironment.h"
 
 namespace sr {
@@ -43,7 +44,16 @@ void SkipDecimatorFilter::process(const wave::Block& in, float* out, int numSamp
     const int step = factor();
     if (step < 2)
         return deliver(in.samples);
-    for (int i = 0; i < numSamples; ++i)
+    int i = 0;
+    if (step == 4) {
+        for (; i + simd::lanes <= numSamples; i += simd::lanes) {
+            const float* group = in.samples + 4 * i;
+            const __m128 firstTwo = _mm_unpacklo_ps(_mm_loadu_ps(group), _mm_loadu_ps(group + 4));
+            const __m128 lastTwo = _mm_unpacklo_ps(_mm_loadu_ps(group + 8), _mm_loadu_ps(group + 12));
+            _mm_storeu_ps(out + i, _mm_movelh_ps(firstTwo, lastTwo));
+        }
+    }
+    for (; i < numSamples; ++i)
         out[i] = in[i * step];
 }
 

@@ -303,6 +303,7 @@ TEST(Oversampling, FactorOnePassesTheInputAndSkippingKeepsEveryFourthSample) {
     sr::SkipDecimatorFilter skip{trip.style};
     skip.input = &fast;
     EXPECT_EQ(render(skip, 3), (Samples{257, 261, 265}));
+    EXPECT_TRUE(follows(renderRagged(skip, 500), [](int i) { return 269 + 4 * i; }));
 }
 
 TEST(Oversampling, AChangeOfFactorNeitherAllocatesNorReplaysOldAudio) {
