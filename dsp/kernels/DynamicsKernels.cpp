@@ -61,7 +61,7 @@ void expand(const float* levelDb, const float* thresholdDb, const float* ratio, 
 
 [[gnu::always_inline]] inline Float4 envelopeCoefficients(Float4 samples) {
     const Float4 exponent = -std::numbers::ln10_v<float> / samples;
-    // Any time of seven samples or more.
+    // Times of seven samples and more, as all but the shortest are, need no range reduction.
     const Float4 power =
         simd::all(exponent >= -largestArgumentNearZero) ? vectorExpNearZero(exponent) : vectorExp(exponent);
     return select(samples > FLT_EPSILON, 1.0f - power, 1.0f);

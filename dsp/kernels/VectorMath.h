@@ -52,7 +52,7 @@ inline constexpr int exponentBias = 127;
 /// Up to this magnitude `vectorExp` takes no multiple of ln 2 away.
 inline constexpr float largestArgumentNearZero = 0.34f;
 
-/// e^x for |x| up to `largestArgumentNearZero`: the bits of `vectorExp`, with a third less work and a shorter wait.
+/// e^x for |x| up to `largestArgumentNearZero`: the bits of `vectorExp`, in half the work and sooner.
 [[gnu::always_inline]] inline simd::Float4 vectorExpNearZero(simd::Float4 x) {
     return simd::expOfReduced(x);
 }
