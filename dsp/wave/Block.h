@@ -6,7 +6,8 @@
 namespace wave {
 
 /// What a node delivers for the current block: a view of samples that belong to some node, valid until the
-/// next block. The storage is 32-byte aligned and has room for the count taken up to a multiple of four.
+/// next block. The storage has room for the count taken up to a multiple of four; a node's own block is also aligned
+/// to 32 bytes, but a block read in place from a delay's ring need not be.
 struct Block {
     const float* samples = nullptr;
 

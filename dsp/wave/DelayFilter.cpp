@@ -5,12 +5,14 @@
 namespace wave {
 
 DelayFilterBase::DelayFilterBase(Environment& environment, int maxDelaySamples)
-    : FilterBase(environment), ring_(environment, maxDelaySamples) {}
+    : FilterBase(environment), ring_(environment, maxDelaySamples), output(environment.silence()) {}
 
 void DelayFilterBase::produce(float* out, int numSamples, Trigger trigger) {
     // A capture runs even if it was pulled in the same block, which would write the block twice.
-    if (trigger == Trigger::capture)
+    if (trigger == Trigger::capture) {
+        deliver(output);
         return;
+    }
 
     const std::int64_t now = environment().position();
     const std::int64_t previousEnd = std::exchange(lastBlockEnd, now + numSamples);
@@ -18,10 +20,14 @@ void DelayFilterBase::produce(float* out, int numSamples, Trigger trigger) {
         ring_.clear();
     ring_.write(pullInput(numSamples).samples, numSamples);
     process(out, numSamples);
+    output = current();
 }
 
 void DelayFilter::process(float* out, int numSamples) {
-    ring().read(delay(), out, numSamples);
+    if (const float* inPlace = ring().readInPlace(delay(), numSamples))
+        deliver(inPlace);
+    else
+        ring().read(delay(), out, numSamples);
 }
 
 } // namespace wave

@@ -16,7 +16,7 @@ public:
 protected:
     void produce(float* out, int numSamples, Trigger trigger) override;
 
-    /// Reads the output from the ring, which already holds the current block.
+    /// Reads the output from the ring, which already holds the current block, into `out` or in place.
     virtual void process(float* out, int numSamples) = 0;
 
     DelayRingBuffer& ring() { return ring_; }
@@ -25,9 +25,11 @@ protected:
 private:
     DelayRingBuffer ring_;
     std::int64_t lastBlockEnd = 0;
+    Block output; ///< What `process` delivered last, which a capture in the same block hands on again.
 };
 
-/// A delay by whole samples, which jumps when it is changed. Two block copies.
+/// A delay by whole samples, which jumps when it is changed. One block copy into the ring; the output is read in
+/// place unless it lies across the ring's end.
 class DelayFilter : public DelayFilterBase {
 public:
     explicit DelayFilter(Environment& environment, int maxDelaySamples = 0)

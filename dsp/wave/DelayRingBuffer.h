@@ -37,6 +37,9 @@ public:
     /// Reads the block last written as it was `delay` samples earlier. The delay may pass the nominal maximum
     /// as far as the capacity holds it.
     void read(int delay, float* out, int count) const;
+    /// The same samples where they lie, if they lie in one piece, with room to the end of their last group of four,
+    /// and were all written; null otherwise. They stay there until the next `write`, and need not be aligned.
+    const float* readInPlace(int delay, int count) const;
 
     /// Appends one sample.
     void push(float sample) {
@@ -57,6 +60,8 @@ public:
 
 private:
     int capacityFor(int maxDelaySamples) const;
+    /// The ring index of the first sample that `read` gives.
+    int readStart(int delay, int count) const;
 
     AlignedFloatBuffer buffer{0, Initially::unset};
     int reservedDelay = -1; ///< The longest delay that the storage is good for.

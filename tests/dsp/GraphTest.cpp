@@ -153,6 +153,18 @@ TEST_F(Graph, DelayFilterRestartsFromSilenceAfterAResetOrAMissedBlock) {
     expectFreshStart(10);
 }
 
+TEST_F(Graph, ADelayThatIsAlsoACaptureKeepsWhatItDeliveredToThePull) {
+    Signal source{environment, counting};
+    wave::DelayFilter delay{environment, 300};
+    delay.input = &source;
+    delay.setDelay(10);
+    delay.setOutput();
+    for (const int length : {blockSize, 7, blockSize}) {
+        const wave::Block pulled = step(delay, length);
+        EXPECT_EQ(delay.current().samples, pulled.samples);
+    }
+}
+
 TEST(HistoryBuffer, AlwaysShowsTheNewestSamplesInOnePiece) {
     HistoryBuffer history{10};
     const Samples signal = generate(100, counting);
