@@ -29,6 +29,8 @@ if(WIN32)
 endif()
 if(MINGW)
     add_link_options(-static)
+    # Windows aligns the stack to 16 bytes only, and GCC would spill AVX registers there with aligned moves.
+    add_compile_options(-Wa,-muse-unaligned-vector-move)
 endif()
 
 set(NOCTA_SANITIZERS "" CACHE STRING "What to pass to -fsanitize=")

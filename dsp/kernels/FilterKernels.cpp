@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include <immintrin.h>
+
 using simd::Float4;
 using simd::lanes;
 
@@ -64,6 +66,75 @@ int sumWholeGroups(const float* window, const float* taps, int numTaps, int coun
     for (; i + lanes <= count; i += lanes)
         sumGroups<1, step, symmetric>(window, taps, numTaps, i, emit);
     return i;
+}
+
+// Where the processor has AVX, the symmetric kernels run eight lanes wide. Each lane adds the same products in the
+// same order as the four-lane code and `sumOne`, so the result is the same to the bit.
+#if defined(__x86_64__) || defined(__i386__)
+const bool hasWideVectors = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+}();
+
+/// `sumGroups` for symmetric taps and a step of 1, in `groups` groups of eight.
+template <int groups, typename Emit>
+[[gnu::target("avx"), gnu::always_inline]] inline void sumWideGroups(const float* window, const float* taps,
+                                                                     int numTaps, int first, Emit emit) {
+    constexpr int wide = 2 * lanes;
+    __m256 sums[groups]; // NOLINT(modernize-avoid-c-arrays): a std::array would drop the vector's alignment
+#pragma GCC unroll 8
+    for (int g = 0; g < groups; ++g)
+        sums[g] = _mm256_setzero_ps();
+    const float* start = window + first;
+    const float* mirror = start + (numTaps - 1);
+    for (int k = 0; k < numTaps / 2; ++k) {
+        const __m256 tap = _mm256_set1_ps(taps[k]);
+#pragma GCC unroll 8
+        for (int g = 0; g < groups; ++g) {
+            const __m256 x =
+                _mm256_add_ps(_mm256_loadu_ps(start + g * wide + k), _mm256_loadu_ps(mirror + g * wide - k));
+            sums[g] = _mm256_add_ps(sums[g], _mm256_mul_ps(x, tap));
+        }
+    }
+    if (numTaps % 2 != 0) {
+        const int middle = numTaps / 2;
+        const __m256 tap = _mm256_set1_ps(taps[middle]);
+#pragma GCC unroll 8
+        for (int g = 0; g < groups; ++g)
+            sums[g] = _mm256_add_ps(sums[g], _mm256_mul_ps(_mm256_loadu_ps(start + g * wide + middle), tap));
+    }
+#pragma GCC unroll 8
+    for (int g = 0; g < groups; ++g) {
+        emit(first + g * wide, Float4{_mm256_castps256_ps128(sums[g])});
+        emit(first + g * wide + lanes, Float4{_mm256_extractf128_ps(sums[g], 1)});
+    }
+}
+
+template <typename Emit>
+[[gnu::target("avx")]] int sumWideWholeGroups(const float* window, const float* taps, int numTaps, int count,
+                                              Emit emit) {
+    constexpr int wide = 2 * lanes;
+    int i = 0;
+    for (; i + 8 * wide <= count; i += 8 * wide)
+        sumWideGroups<8>(window, taps, numTaps, i, emit);
+    for (; i + 4 * wide <= count; i += 4 * wide)
+        sumWideGroups<4>(window, taps, numTaps, i, emit);
+    for (; i + wide <= count; i += wide)
+        sumWideGroups<1>(window, taps, numTaps, i, emit);
+    return i;
+}
+#endif
+
+/// `sumWholeGroups` for symmetric taps and a step of 1, eight lanes wide where the processor can.
+template <typename Emit>
+int sumSymmetricWholeGroups(const float* window, const float* taps, int numTaps, int count, Emit emit) {
+    int done = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (hasWideVectors)
+        done = sumWideWholeGroups(window, taps, numTaps, count, emit);
+#endif
+    return done + sumWholeGroups<1, true>(window + done, taps, numTaps, count - done,
+                                          [&](int i, Float4 sum) { emit(done + i, sum); });
 }
 
 template <int step, bool symmetric>
@@ -153,7 +224,7 @@ void halfbandDecimateKernel(const float* evenEnd, const float* oddEnd, const flo
     const float* window = oddEnd - count - numTaps;
     const float* centre = evenEnd - count - numTaps / 2;
     const auto write = [out, centre](int j, Float4 odd) { store(out + j, odd + simd::load(centre + j) * centreTap); };
-    for (int j = sumWholeGroups<1, true>(window, taps, numTaps, count, write); j < count; ++j)
+    for (int j = sumSymmetricWholeGroups(window, taps, numTaps, count, write); j < count; ++j)
         out[j] = sumOne<1, true>(window + j, taps, numTaps) + centre[j] * centreTap;
 }
 
@@ -165,7 +236,7 @@ void halfbandInterpolateKernel(const float* historyEnd, const float* taps, int n
         simd::store(out + 2 * j, _mm_unpacklo_ps(even.v, odd.v));
         simd::store(out + 2 * j + lanes, _mm_unpackhi_ps(even.v, odd.v));
     };
-    for (int j = sumWholeGroups<1, true>(window, taps, numTaps, count, interleave); j < count; ++j) {
+    for (int j = sumSymmetricWholeGroups(window, taps, numTaps, count, interleave); j < count; ++j) {
         out[2 * j] = centre[j];
         out[2 * j + 1] = sumOne<1, true>(window + j, taps, numTaps);
     }

@@ -8,6 +8,8 @@
 #include "tests/dsp/GraphRig.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
 namespace {
 
@@ -176,6 +178,37 @@ TEST(FilterKernels, HalfbandDecimationMatchesTheDirectForm) {
                                    out.data(), count);
             EXPECT_TRUE(follows(
                 out, [&](int j) { return expected[j]; }, 1e-5));
+        }
+}
+
+TEST(FilterKernels, HalfbandKernelsAddInTapOrderWhateverTheirWidth) {
+    // However many lanes a kernel runs, each output must be the sum that one lane makes: the sound may not depend
+    // on the processor.
+    for (const int numTaps : {2, 12, 62})
+        for (const int count : {7, 8, 55, 64, 200}) {
+            SCOPED_TRACE(testing::Message() << numTaps << " taps, " << count << " outputs");
+            const Samples taps = generate(numTaps, [&](int i) { return noise(2000 + std::min(i, numTaps - 1 - i)); });
+            const Samples x = generate(count + numTaps, noise);
+            const auto oneLane = [&](int first) {
+                float sum = 0.0f;
+                for (int k = 0; k < numTaps / 2; ++k)
+                    sum += (x[first + k] + x[first + numTaps - 1 - k]) * taps[k];
+                return sum;
+            };
+
+            Samples doubled(2 * count);
+            halfbandInterpolateKernel(x.data() + count + numTaps - 1, taps.data(), numTaps, doubled.data(), count);
+            const Samples& even = x; // any samples will do for the centre tap
+            Samples halved(count);
+            halfbandDecimateKernel(even.data() + count + numTaps / 2, x.data() + count + numTaps, taps.data(), numTaps,
+                                   halved.data(), count);
+            for (int j = 0; j < count; ++j) {
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(doubled[2 * j + 1]), std::bit_cast<std::uint32_t>(oneLane(j)))
+                    << j;
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(halved[j]),
+                          std::bit_cast<std::uint32_t>(oneLane(j) + even[j] * 0.5f))
+                    << j;
+            }
         }
 }
 
