@@ -36,7 +36,10 @@ public:
     LimitedProperty<int> numConvolvers;
 
     /// May change between blocks: it touches neither fade nor delay.
-    void setGainInput(wave::Producer& gain) { gainSource = &gain; }
+    void setGainInput(wave::Producer& gain) {
+        gainSource = &gain;
+        environment().endShortcuts(); // `gainInput` relays the old one.
+    }
 
     /// The delay in samples that each convolver adds. May allocate.
     void setConvolverLatency(int samples);
