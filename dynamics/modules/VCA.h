@@ -53,10 +53,13 @@ protected:
     void produce(float* out, int numSamples, wave::Trigger trigger) override;
 
 private:
-    /// The gain's delay in samples: D minus the look-ahead.
+    /// The gain's delay in samples: D minus the look-ahead. It rests while the look-ahead does.
     class LookAheadMixer final : public wave::Source {
     public:
         explicit LookAheadMixer(const VCA& vca) : Source(vca.environment()), vca(vca) {}
+
+        /// Computes again at the next pull, since D depends on the rate.
+        void reset() override;
 
     private:
         void produce(float* out, int numSamples, wave::Trigger trigger) override;

@@ -244,6 +244,10 @@ TEST(Engine, DelaysAudioAndGainSoThatTheGainActsEarly) {
             const Signal out = render(*rig.channel, {{rig.input, audio}, {trigger, gain}});
             return std::ranges::find(out, 1.0f) - out.begin() - 1000;
         };
+        // The delays follow a change of rate, after which they have stood still.
+        rig.host.setSampleRate(96000);
+        static_cast<void>(delayOfStep(ones, step));
+        rig.host.setSampleRate(44100);
         EXPECT_EQ(delayOfStep(step, ones), audioDelay);
         EXPECT_EQ(delayOfStep(ones, step), gainDelay);
     }
