@@ -200,6 +200,27 @@ TEST_F(Mixing, EffectMixerFollowsItsLaws) {
         }
 }
 
+TEST_F(Mixing, EffectMixerRelaysTheInputThatARestingBalanceSelects) {
+    Signal three{environment, 3.0f};
+    wave::ConstantSource right{environment, 1.0f};
+    EffectMixer mixer{environment, &a, &three};
+    mixer.balance.source = &right;
+    // Only a relay hands on the constant flag.
+    for (int block = 0; block < 3; ++block)
+        EXPECT_TRUE(step(mixer).isConstantAt(3.0f));
+    EXPECT_EQ(a.runs, 0);
+
+    // A balance that has to be heard keeps the mixer computing.
+    mixer.balance.source = &mixer.balance.ownSource;
+    mixer.balance.parameter().setValue(1.0f, 0.0f);
+    environment.endShortcuts();
+    for (int block = 0; block < 2; ++block) {
+        const wave::Block& passed = step(mixer);
+        EXPECT_EQ(passed.samples, three.current().samples);
+        EXPECT_FALSE(passed.isConstant);
+    }
+}
+
 TEST_F(Mixing, RouterCrossfadesForTwentyMillisecondsAndOtherwiseOnlyPoints) {
     Signal constant{environment, 2.0f};
     Router inner{environment, 2};
