@@ -17,7 +17,8 @@ protected:
     /// Runs `converter` over `numSamples` base-rate samples, or hands on the input.
     void convert(ConverterBase& converter, const wave::Block& in, float* out, int numSamples);
 
-    /// Delivers `in` at factor 1, and relays the input until the factor or the wiring changes.
+    /// Delivers `in` at factor 1, and relays the input until the shortcuts end, as a change of factor ends them.
+    /// Whoever re-connects `input` while blocks run ends them too.
     void handOnInput(const wave::Block& in);
 
 private:
