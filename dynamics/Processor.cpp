@@ -115,6 +115,7 @@ void DynamicsEngine::Processor::rebuildConvolvers() {
 
 void DynamicsEngine::Processor::produce(float* /*out*/, int numSamples, wave::Trigger /*trigger*/) {
     deliver(outputRouter.pullBlock(numSamples));
+    relay(outputRouter); // The router's wiring is fixed, and it ends the shortcuts when it switches.
 }
 
 void DynamicsEngine::Processor::propertyChanged(AbstractProperty& /*property*/) {

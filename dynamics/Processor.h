@@ -30,7 +30,10 @@ public:
     ~Processor() override;
 
     /// Where the source "Trigger Input" comes from; the processor's own input at first.
-    void setTriggerInput(wave::Producer& trigger) { triggerInput.input = &trigger; }
+    void setTriggerInput(wave::Producer& trigger) {
+        triggerInput.input = &trigger;
+        environment().endShortcuts(); // `triggerInput` relays the old one.
+    }
 
     /// The modules by their number, from 0 to below the layout's count for their kind.
     [[nodiscard]] Detector& detector(int index) const;

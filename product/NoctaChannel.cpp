@@ -66,6 +66,8 @@ void NoctaProcessor::NoctaChannel::SharedTrigger::allowSharing(bool allow) {
     // The detection interpolator takes up where the audio's is, as if it had heard the input all along.
     if (!allow && sharing)
         detection.copyStateFrom(audio);
+    if (allow != allowed)
+        environment().endShortcuts(); // A shared block is relayed.
     sharing = sharing && allow;
     allowed = allow;
 }
@@ -73,6 +75,7 @@ void NoctaProcessor::NoctaChannel::SharedTrigger::allowSharing(bool allow) {
 void NoctaProcessor::NoctaChannel::SharedTrigger::produce(float* /*out*/, int numSamples, wave::Trigger /*trigger*/) {
     if (sharing) {
         deliver(audio.pullBlock(numSamples));
+        relay(audio);
         return;
     }
     deliver(detection.pullBlock(numSamples));

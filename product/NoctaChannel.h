@@ -37,7 +37,7 @@ public:
 
 private:
     /// The engine's trigger. While the side chain is the channel's own input, the detection interpolator computes what
-    /// the audio's interpolator does, so once their states agree this hands on the audio's block and lets the other
+    /// the audio's interpolator does, so once their states agree this relays the audio's block and lets the other
     /// rest. Sub-environment, audio thread.
     class SharedTrigger final : public wave::Producer {
     public:

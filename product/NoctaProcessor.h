@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/wave/ConstantSource.h"
 #include "dsp/wave/SubEnvironment.h"
 #include "dynamics/StereoLinker.h"
 #include "framework/modulation/parameters/ModulationMatrixOwner.h"
@@ -99,8 +100,8 @@ private:
     std::unique_ptr<DynamicsEngine> engine;
     NoctaStereoLinker* engineLinker = nullptr; ///< The engine owns it.
     std::unique_ptr<StereoNodes> stereo;       ///< Null in mono.
-    FloatParameterSource unityGain{getEnvironment(), 1.0f};
-    FloatParameterSource zeroGain{getEnvironment(), 0.0f};
+    wave::ConstantSource unityGain{getEnvironment(), 1.0f};
+    wave::ConstantSource zeroGain{getEnvironment(), 0.0f};
     std::unique_ptr<RealTimeAudioBuffer> displayBuffer;
     std::vector<std::unique_ptr<NoctaSteadyStateSource>> steadyStateSources;
     std::vector<std::unique_ptr<NoctaChannel>> noctaChannels;

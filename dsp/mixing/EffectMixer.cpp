@@ -43,10 +43,18 @@ void blend(const float* first, const float* second, const wave::Block& balance, 
 void EffectMixer::produce(float* out, int numSamples, wave::Trigger /*trigger*/) {
     const auto pull = [&](wave::Producer* input) { return pullOrSilence(input, environment(), numSamples).samples; };
     const wave::Block& balances = balance.pull(numSamples);
-    if (balances.isConstantAt(-1.0f))
-        return deliver(pull(first));
-    if (balances.isConstantAt(1.0f))
-        return deliver(pull(second));
+    const bool firstAlone = balances.isConstantAt(-1.0f);
+    if (firstAlone || balances.isConstantAt(1.0f)) {
+        wave::Producer* const input = firstAlone ? first : second;
+        // A balance that rests cannot move without ending the shortcuts.
+        if (input && balance.source->restsUnheard(environment(), numSamples)) {
+            deliver(input->pullBlock(numSamples));
+            relay(*input);
+        } else {
+            deliver(pull(input));
+        }
+        return;
+    }
 
     const float* a = pull(first);
     const float* b = pull(second);

@@ -62,6 +62,7 @@ void Mixer::propertyChanged(AbstractProperty& property) {
 }
 
 void Mixer::updateFastPath() {
+    environment().endShortcuts(); // The mixer may relay what it no longer reads.
     fastPath = operation == Operation::add && inputs.size() <= mostFastPathInputs &&
                std::ranges::all_of(inputs, [](const auto& each) { return each->signal() != nullptr; });
 }
@@ -75,10 +76,29 @@ void Mixer::produce(float* out, int numSamples, wave::Trigger /*trigger*/) {
 
 void Mixer::sumAudibleInputs(float* out, int numSamples) {
     BlockSum sum{out, numSamples};
+    wave::Producer* atUnity = nullptr;
+    wave::Block atUnityBlock;
+    int numHeard = 0;
+    bool gainsRest = true;
     for (const auto& each : inputs) {
         const wave::Block& gain = each->pull(numSamples);
-        if (!gain.isConstantAt(0.0f))
-            sum.add(each->signal()->pullBlock(numSamples), gain);
+        gainsRest = gainsRest && each->source->restsUnheard(environment(), numSamples);
+        if (gain.isConstantAt(0.0f))
+            continue;
+        const wave::Block& signal = each->signal()->pullBlock(numSamples);
+        sum.add(signal, gain);
+        ++numHeard;
+        if (gain.isConstantAt(1.0f)) {
+            atUnity = each->signal();
+            atUnityBlock = signal;
+        }
+    }
+
+    // Gains that rest cannot change without ending the shortcuts, so the mixer is then no more than a connection.
+    if (numHeard == 1 && atUnity && gainsRest) {
+        deliver(atUnityBlock);
+        relay(*atUnity);
+        return;
     }
     deliver(sum.result(environment().silence()).samples);
 }

@@ -5,10 +5,13 @@
 #include <memory>
 #include <vector>
 
-/// Folds any number of signals, each with a smoothed gain, into one. Its output is never marked constant.
+/// Folds any number of signals, each with a smoothed gain, into one. Its output is marked constant only when it
+/// relays.
 ///
 /// A plain sum of connected inputs does not pull those whose gain rests at 0, and hands on a lone input of
-/// gain 1 without copying it.
+/// gain 1 without copying it. When every gain rests without needing to be pulled (see `wave::Producer::rest`),
+/// such a mixer relays that input and costs nothing; a gain's `source` is then re-pointed only between blocks,
+/// followed by `Environment::endShortcuts`.
 ///
 ///     Mixer mixer{environment, 2};
 ///     mixer.input(0).setSignal(&wet);

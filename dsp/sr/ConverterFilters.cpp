@@ -7,7 +7,14 @@ namespace sr {
 
 void ConverterFilterBase::convert(ConverterBase& converter, const wave::Block& in, float* out, int numSamples) {
     if (!converter.process(in.samples, out, numSamples))
-        deliver(in.samples);
+        handOnInput(in);
+}
+
+void ConverterFilterBase::handOnInput(const wave::Block& in) {
+    deliver(in);
+    // A change of factor ends the shortcuts of both environments.
+    if (input)
+        relay(*input);
 }
 
 void InterpolatorFilterBase::produce(float* out, int numSamples, wave::Trigger trigger) {
@@ -43,7 +50,7 @@ void DecimatorFilter::process(const wave::Block& in, float* out, int numSamples,
 void SkipDecimatorFilter::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
     const int step = factor();
     if (step < 2)
-        return deliver(in.samples);
+        return handOnInput(in);
     int i = 0;
     if (step == 4) {
         for (; i + simd::lanes <= numSamples; i += simd::lanes) {

@@ -3,8 +3,8 @@
 #include "dsp/sr/FIRConverter.h"
 #include "dsp/wave/Filter.h"
 
-// The graph nodes between an environment and its sub-environment. At factor 1 they hand on their input's
-// samples without a copy. Those that have a state register themselves for resets.
+// The graph nodes between an environment and its sub-environment. At factor 1 they relay their input: a pull
+// then goes straight to it, and costs nothing here. Those that have a state register themselves for resets.
 
 namespace sr {
 
@@ -16,6 +16,10 @@ protected:
 
     /// Runs `converter` over `numSamples` base-rate samples, or hands on the input.
     void convert(ConverterBase& converter, const wave::Block& in, float* out, int numSamples);
+
+    /// Delivers `in` at factor 1, and relays the input until the shortcuts end, as a change of factor ends them.
+    /// Whoever re-connects `input` while blocks run ends them too.
+    void handOnInput(const wave::Block& in);
 
 private:
     ConverterStyle& style;

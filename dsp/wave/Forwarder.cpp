@@ -3,11 +3,16 @@
 namespace wave {
 
 void Forwarder::process(const Block& in, float* /*out*/, int /*numSamples*/, Trigger /*trigger*/) {
-    deliver(in.samples);
+    deliver(in);
+    if (input)
+        relay(*input);
 }
 
 void InputForwarder::produce(float* /*out*/, int numSamples, Trigger /*trigger*/) {
-    deliver(pullOrSilence(*connection_, environment(), numSamples));
+    Producer* const connection = *connection_;
+    deliver(pullOrSilence(connection, environment(), numSamples));
+    if (connection)
+        relay(*connection);
 }
 
 } // namespace wave

@@ -14,7 +14,13 @@ SubEnvironment::~SubEnvironment() {
 }
 
 void SubEnvironment::setFactor(int factor) {
-    factor_ = std::clamp(factor, 1, maxFactor);
+    const int clamped = std::clamp(factor, 1, maxFactor);
+    // The converters between the two environments relay at factor 1.
+    if (clamped != factor_) {
+        parent_.endShortcuts();
+        endShortcuts();
+    }
+    factor_ = clamped;
     setSampleRate(static_cast<float>(factor_) * parent_.sampleRate());
 }
 

@@ -12,8 +12,9 @@ public:
     explicit SubEnvironment(Environment& parent);
     ~SubEnvironment() override;
 
-    /// Sets the factor (1 to `maxFactor`) and with it the rate, so a change resets this environment's nodes.
-    /// They have reserved for the highest factor, which makes this safe on the audio thread.
+    /// Sets the factor (1 to `maxFactor`) and with it the rate, so a change resets this environment's nodes and
+    /// ends the shortcuts here and in the parent. They have reserved for the highest factor, which makes this safe
+    /// on the audio thread.
     void setFactor(int factor);
 
     int factor() const { return factor_; }

@@ -53,6 +53,7 @@ void DynamicsEngine::VCA::setConvolverLatency(int samples) {
 }
 
 void DynamicsEngine::VCA::reset() {
+    lookAheadMixer.reset();
     const float rate = environment().sampleRate();
     const int longestWait = numConvolvers.maximum * convolverLatency;
     audioDelay.setMaxDelay(layout.lookAheadSamples(rate) + longestWait);
@@ -86,10 +87,18 @@ void DynamicsEngine::VCA::LookAheadMixer::produce(float* out, int numSamples, wa
     const auto delayFor = [=](float ms) { return static_cast<float>(depth - static_cast<int>(ms * 0.001 * rate)); };
 
     const wave::Block lookAheadMs = vca.lookAhead.pull(numSamples);
-    if (lookAheadMs.isConstant)
-        deliverConstant(delayFor(lookAheadMs[0]), numSamples);
-    else
+    if (!lookAheadMs.isConstant) {
         std::transform(lookAheadMs.samples, lookAheadMs.samples + numSamples, out, delayFor);
+        return;
+    }
+    deliverConstant(delayFor(lookAheadMs[0]), numSamples);
+    // Until the look-ahead moves; a change of rate resets the VCA, which ends this.
+    if (vca.lookAhead.source->restsUnheard(environment(), numSamples))
+        rest(numSamples);
+}
+
+void DynamicsEngine::VCA::LookAheadMixer::reset() {
+    endShortcut();
 }
 
 void DynamicsEngine::VCA::GainFactorConverter::process(const wave::Block& in, float* out, int numSamples,

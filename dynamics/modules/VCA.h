@@ -36,7 +36,10 @@ public:
     LimitedProperty<int> numConvolvers;
 
     /// May change between blocks: it touches neither fade nor delay.
-    void setGainInput(wave::Producer& gain) { gainSource = &gain; }
+    void setGainInput(wave::Producer& gain) {
+        gainSource = &gain;
+        environment().endShortcuts(); // `gainInput` relays the old one.
+    }
 
     /// The delay in samples that each convolver adds. May allocate.
     void setConvolverLatency(int samples);
@@ -50,10 +53,13 @@ protected:
     void produce(float* out, int numSamples, wave::Trigger trigger) override;
 
 private:
-    /// The gain's delay in samples: D minus the look-ahead.
+    /// The gain's delay in samples: D minus the look-ahead. It rests while the look-ahead does.
     class LookAheadMixer final : public wave::Source {
     public:
         explicit LookAheadMixer(const VCA& vca) : Source(vca.environment()), vca(vca) {}
+
+        /// Computes again at the next pull, since D depends on the rate.
+        void reset() override;
 
     private:
         void produce(float* out, int numSamples, wave::Trigger trigger) override;

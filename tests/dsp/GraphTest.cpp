@@ -108,13 +108,23 @@ TEST_F(Graph, SubEnvironmentOutputsSeeTheParentAtTheStartOfTheBlock) {
 
 TEST_F(Graph, ForwardersFollowTheirConnectionWithoutCopying) {
     Signal constant{environment, 3.0f};
+    Signal other{environment, [](int position) { return static_cast<float>(position); }};
     wave::Forwarder forwarder{environment};
     wave::InputForwarder ofItsInput{environment, forwarder.input};
     EXPECT_EQ(step(forwarder).samples, environment.silence().samples);
 
     forwarder.input = &constant;
     EXPECT_TRUE(step(ofItsInput).isConstantAt(3.0f));
+    EXPECT_TRUE(step(forwarder).isConstantAt(3.0f));
     EXPECT_EQ(step(forwarder).samples, constant.current().samples);
+
+    // Both relay by now, so a new connection is heard once the shortcuts end.
+    forwarder.input = &other;
+    environment.endShortcuts();
+    const wave::Block& block = step(ofItsInput);
+    EXPECT_EQ(block.samples, other.current().samples);
+    EXPECT_FALSE(block.isConstant);
+    EXPECT_EQ(step(forwarder).samples, other.current().samples);
 }
 
 TEST_F(Graph, InputReadsNoFurtherThanTheHostBuffer) {

@@ -5,6 +5,7 @@
 #include "dsp/mixing/Router.h"
 #include "dsp/mixing/StaticMixer.h"
 #include "dsp/mixing/VolumeFilter.h"
+#include "dsp/wave/ConstantSource.h"
 #include "tests/dsp/GraphRig.h"
 
 #include <numbers>
@@ -123,6 +124,41 @@ TEST_F(Mixing, MixerSumSkipsSilentInputsAndPassesALoneOne) {
     EXPECT_TRUE(follows(renderRagged(mixer, 1500), sum, 1e-6));
 }
 
+TEST_F(Mixing, MixerOfRestingGainsRelaysItsLoneInputUntilTheWiringChanges) {
+    Signal three{environment, 3.0f};
+    wave::ConstantSource one{environment, 1.0f};
+    wave::ConstantSource zero{environment, 0.0f};
+    wave::ConstantSource half{environment, 0.5f};
+    Mixer mixer{environment, 2};
+    mixer.input(0).setSignal(&three);
+    mixer.input(0).source = &one;
+    mixer.input(1).setSignal(&b);
+    mixer.input(1).source = &zero;
+
+    // Only a relay hands on the constant flag.
+    for (int block = 0; block < 3; ++block)
+        EXPECT_TRUE(step(mixer).isConstantAt(3.0f));
+    EXPECT_EQ(b.runs, 0);
+
+    mixer.input(0).setSignal(&a);
+    EXPECT_EQ(step(mixer).samples, a.current().samples);
+
+    mixer.input(1).source = &half;
+    environment.endShortcuts();
+    const auto sum = [t = now()](int i) { return noise(t + i) + 0.5 * otherNoise(t + i); };
+    EXPECT_TRUE(follows(render(mixer, 300), sum, 1e-6));
+
+    // A gain that has to be heard keeps the mixer computing.
+    mixer.input(0).setSignal(&three);
+    mixer.input(1).source = &mixer.input(1).ownSource;
+    mixer.input(1).parameter().setValue(0.0f, 0.0f);
+    for (int count = 0; count < 2; ++count) {
+        const wave::Block& block = step(mixer);
+        EXPECT_EQ(block.samples, three.current().samples);
+        EXPECT_FALSE(block.isConstant);
+    }
+}
+
 TEST_F(Mixing, StaticMixerIsConstantOnlyWhileAllItsInputsAre) {
     Signal three{environment, 3.0f};
     StaticMixer mixer{environment};
@@ -162,6 +198,27 @@ TEST_F(Mixing, EffectMixerFollowsItsLaws) {
             };
             EXPECT_TRUE(follows(render(mixer, 101), blend, 1e-6));
         }
+}
+
+TEST_F(Mixing, EffectMixerRelaysTheInputThatARestingBalanceSelects) {
+    Signal three{environment, 3.0f};
+    wave::ConstantSource right{environment, 1.0f};
+    EffectMixer mixer{environment, &a, &three};
+    mixer.balance.source = &right;
+    // Only a relay hands on the constant flag.
+    for (int block = 0; block < 3; ++block)
+        EXPECT_TRUE(step(mixer).isConstantAt(3.0f));
+    EXPECT_EQ(a.runs, 0);
+
+    // A balance that has to be heard keeps the mixer computing.
+    mixer.balance.source = &mixer.balance.ownSource;
+    mixer.balance.parameter().setValue(1.0f, 0.0f);
+    environment.endShortcuts();
+    for (int block = 0; block < 2; ++block) {
+        const wave::Block& passed = step(mixer);
+        EXPECT_EQ(passed.samples, three.current().samples);
+        EXPECT_FALSE(passed.isConstant);
+    }
 }
 
 TEST_F(Mixing, RouterCrossfadesForTwentyMillisecondsAndOtherwiseOnlyPoints) {

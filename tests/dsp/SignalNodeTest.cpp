@@ -306,6 +306,26 @@ TEST(Oversampling, FactorOnePassesTheInputAndSkippingKeepsEveryFourthSample) {
     EXPECT_TRUE(follows(renderRagged(skip, 500), [](int i) { return 269 + 4 * i; }));
 }
 
+TEST(Oversampling, ConvertersRelayAtFactorOneUntilTheFactorChanges) {
+    RoundTrip trip{44100, 1, noise};
+    sr::SkipDecimatorFilter skip{trip.style};
+    skip.input = &trip.up;
+    for (const int factor : {1, 2, 1, 4, 1}) {
+        SCOPED_TRACE(testing::Message() << "x" << factor);
+        trip.oversampled.setFactor(factor);
+        for (int block = 0; block < 3; ++block) {
+            trip.environment.nextBlock();
+            const float* down = trip.down.pullBlock(blockSize).samples;
+            const float* skipped = skip.pullBlock(blockSize).samples;
+            trip.environment.process(blockSize);
+            const float* source = trip.source.current().samples;
+            EXPECT_EQ(down == source, factor == 1);
+            EXPECT_EQ(skipped == source, factor == 1);
+            EXPECT_EQ(trip.up.current().samples == source, factor == 1);
+        }
+    }
+}
+
 TEST(Oversampling, AChangeOfFactorNeitherAllocatesNorReplaysOldAudio) {
     for (const float rate : {25650.0f, 44100.0f, 76850.0f, 192000.0f})
         for (const int first : {1, 2, 4}) {

@@ -244,6 +244,10 @@ TEST(Engine, DelaysAudioAndGainSoThatTheGainActsEarly) {
             const Signal out = render(*rig.channel, {{rig.input, audio}, {trigger, gain}});
             return std::ranges::find(out, 1.0f) - out.begin() - 1000;
         };
+        // The delays follow a change of rate, after which they have stood still.
+        rig.host.setSampleRate(96000);
+        static_cast<void>(delayOfStep(ones, step));
+        rig.host.setSampleRate(44100);
         EXPECT_EQ(delayOfStep(step, ones), audioDelay);
         EXPECT_EQ(delayOfStep(ones, step), gainDelay);
     }
@@ -294,6 +298,29 @@ TEST(Engine, LinksChannelsAndOutlivesOneOfThem) {
     EXPECT_NEAR(levelHeardOnTheLeft("0"), 0.1f, 1e-4f);
     right.reset();
     EXPECT_NEAR(levelHeardOnTheLeft("100"), 0.1f, 1e-4f);
+}
+
+TEST(Engine, AFollowerHearsItsOwnGainAgainOnceItLetsGo) {
+    EngineRig rig;
+    wave::Input rightInput{rig.environment};
+    DynamicsEngine::Processor right{rig.engine, 1};
+    right.input = &rightInput;
+    rig.set("Num Active VCAs", "1");
+    rig.set("VCA 1 Domain", "Amplitude Inverse");
+    rig.connect("Audio Input", "VCA 1 Input");
+    rig.connect("Audio Input", "VCA 1 Gain Change");
+    rig.connect("VCA 1", "Output");
+    rig.engine.applyQueuedParameterChanges();
+
+    // Between blocks, and with nothing else changing: the right channel squares its input, or takes the left's gain.
+    const auto rightOutput = [&] {
+        return render(right, {{rig.input, Signal(300, 0.5f)}, {rightInput, Signal(300, 0.25f)}}).back();
+    };
+    EXPECT_EQ(rightOutput(), 0.0625f);
+    right.followGainOf(rig.channel.get(), 0);
+    EXPECT_EQ(rightOutput(), 0.125f);
+    right.followGainOf(nullptr, 0);
+    EXPECT_EQ(rightOutput(), 0.0625f);
 }
 
 TEST(Engine, ConvolversKeepTheirShapeThroughAChangeOfRate) {
