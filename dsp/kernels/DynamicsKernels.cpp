@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 
 using simd::Float4;
@@ -128,8 +129,9 @@ constexpr float steepestOneSideStep = 0.5f;
 /// Takes four steps with the coefficients of one side, if the input stays on that side of the envelope throughout,
 /// and tells whether it did. The steps compose like lines: after step i the envelope is y + d S_i + D_i, where d is
 /// the first distance, S_i the share of it covered and D_i what the input's movement within the group added. S and
-/// D come from two doublings, in single precision; only d waits for the envelope, so the group waits for it once,
-/// and moves it in double precision, so that it settles exactly.
+/// D come from two doublings, in single precision; only d waits for the envelope, so the group waits for it once.
+/// The envelope itself moves in double precision, so that it settles where single steps settle; an output may lie
+/// an ulp or two from theirs. Where single precision would overflow, the group is left to single steps.
 template <bool rising>
 [[gnu::always_inline]] inline bool followOneSide(const float* in, const float* coefficients, float* out,
                                                  double& envelope) {
@@ -149,10 +151,12 @@ template <bool rising>
     // Where input and envelope meet, both sides take the same step. A NaN fails both tests.
     const Float4 distances = (firstDistance + change) - simd::shiftedUp<1>(moved);
     const Float4 onSide = rising ? distances >= 0.0f : distances <= 0.0f;
-    if (!simd::all(onSide & (c <= steepestOneSideStep)))
+    const Float4 result = moved + static_cast<float>(envelope);
+    const auto isFinite = [](Float4 x) { return simd::abs(x) <= FLT_MAX; };
+    if (!simd::all(onSide & (c <= steepestOneSideStep) & isFinite(distances) & isFinite(result)))
         return false;
 
-    store(out, moved + static_cast<float>(envelope));
+    store(out, result);
     envelope = (envelope + simd::lastLane(driven).first()) + distance * simd::lastLane(share).first();
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <cstdint>
 
 namespace {
@@ -362,6 +363,50 @@ TEST(EnvelopeKernel, MovingTimesEqualOneStepAtATimeThroughLongRisesAndFalls) {
             ASSERT_NEAR(out[i], expected, 1e-6) << i;
         }
         EXPECT_NEAR(state, expected, 1e-9);
+    }
+}
+
+TEST(EnvelopeKernel, GroupsThatStayOnOneSideKeepToSingleStepsAndFinite) {
+    // Four samples taken as one group round in single precision: an output may lie an ulp or two from single steps,
+    // but no further, and never overflows where single steps do not.
+    struct Case {
+        const char* name;
+        double state;
+        std::vector<float> in;
+    };
+    std::vector<float> swell(400);
+    for (int i = 0; i < 400; ++i)
+        swell[i] = 0.5f + 0.4f * std::sin(static_cast<float>(i) * 0.01f);
+    const std::vector<Case> cases{
+        {"slow swell", 0.25, swell},
+        {"swing near the largest floats", -3e38, {-2.9e38f, -2.9e38f, -2.9e38f, 3e38f, 3e38f, 3e38f, 3e38f, 3e38f}},
+    };
+    constexpr float samplesPerSecond = 1000;
+    constexpr double mostUlps = 2;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const int count = static_cast<int>(each.in.size());
+        Samples attackTimes(count + 3);
+        Samples releaseTimes(count + 3);
+        for (int i = 0; i < count; ++i) {
+            attackTimes[i] = 0.05f * (1.0f + 0.001f * static_cast<float>(i % 7));
+            releaseTimes[i] = 0.2f * (1.0f + 0.001f * static_cast<float>(i % 5));
+        }
+        std::vector<float> out(count);
+        double state = each.state;
+        capacitorEnvelopeKernel(each.in.data(), attackTimes.data(), releaseTimes.data(), out.data(), samplesPerSecond,
+                                state, count);
+
+        double y = each.state;
+        for (int i = 0; i < count; ++i) {
+            const double x = each.in[i];
+            const double attack = envelopeCoefficient(attackTimes[i] * samplesPerSecond);
+            const double release = envelopeCoefficient(releaseTimes[i] * samplesPerSecond);
+            y = (x * release + y * (1.0 - attack)) + std::max(x, y) * (attack - release);
+            const auto single = static_cast<float>(y);
+            ASSERT_TRUE(std::isfinite(out[i])) << "sample " << i;
+            ASSERT_LE(std::abs(out[i] - single), mostUlps * std::abs(single) * FLT_EPSILON) << "sample " << i;
+        }
     }
 }
 
