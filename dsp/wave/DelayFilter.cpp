@@ -23,6 +23,25 @@ void DelayFilterBase::produce(float* out, int numSamples, Trigger trigger) {
     output = current();
 }
 
+void DelayFilterBase::forgetOutputIfMoved(const float* storageBefore) {
+    if (ring().storage() != storageBefore) {
+        deliver(environment().silence());
+        output = environment().silence();
+    }
+}
+
+void DelayFilter::setMaxDelay(int samples) {
+    const float* storageBefore = ring().storage();
+    ring().setMaxDelay(samples);
+    forgetOutputIfMoved(storageBefore);
+}
+
+void DelayFilter::reserve(int maxDelaySamples) {
+    const float* storageBefore = ring().storage();
+    ring().reserve(maxDelaySamples);
+    forgetOutputIfMoved(storageBefore);
+}
+
 void DelayFilter::process(float* out, int numSamples) {
     if (const float* inPlace = ring().readInPlace(delay(), numSamples))
         deliver(inPlace);

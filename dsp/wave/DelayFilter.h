@@ -22,6 +22,10 @@ protected:
     DelayRingBuffer& ring() { return ring_; }
     const DelayRingBuffer& ring() const { return ring_; }
 
+    /// An output read in place must not outlive the storage it lies in: call after anything that may allocate the
+    /// ring anew, with where it lay before.
+    void forgetOutputIfMoved(const float* storageBefore);
+
 private:
     DelayRingBuffer ring_;
     std::int64_t lastBlockEnd = 0;
@@ -29,7 +33,7 @@ private:
 };
 
 /// A delay by whole samples, which jumps when it is changed. One block copy into the ring; the output is read in
-/// place unless it lies across the ring's end.
+/// place where `DelayRingBuffer::readInPlace` allows, and copied out otherwise.
 class DelayFilter : public DelayFilterBase {
 public:
     explicit DelayFilter(Environment& environment, int maxDelaySamples = 0)
@@ -39,8 +43,8 @@ public:
     void setDelay(int samples) { ring().setDelay(samples); }
 
     /// See `DelayRingBuffer` for when this allocates.
-    void setMaxDelay(int samples) { ring().setMaxDelay(samples); }
-    void reserve(int maxDelaySamples) { ring().reserve(maxDelaySamples); }
+    void setMaxDelay(int samples);
+    void reserve(int maxDelaySamples);
 
     int delay() const { return ring().delay(); }
     int maxDelay() const { return ring().maxDelay(); }

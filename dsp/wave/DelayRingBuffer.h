@@ -38,7 +38,8 @@ public:
     /// as far as the capacity holds it.
     void read(int delay, float* out, int count) const;
     /// The same samples where they lie, if they lie in one piece, with room to the end of their last group of four,
-    /// and were all written; null otherwise. They stay there until the next `write`, and need not be aligned.
+    /// and were all written; null otherwise. They stay there until the next `write`, or a `setMaxDelay` or `reserve`
+    /// that allocates, and need not be aligned.
     const float* readInPlace(int delay, int count) const;
 
     /// Appends one sample.
@@ -57,6 +58,8 @@ public:
     int capacity() const { return mask_ + 1; }
     int mask() const { return mask_; }
     int writePosition() const { return writePosition_; }
+    /// Where the samples lie, which changes only when the ring allocates.
+    const float* storage() const { return buffer.data(); }
 
 private:
     int capacityFor(int maxDelaySamples) const;

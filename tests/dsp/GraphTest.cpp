@@ -175,6 +175,16 @@ TEST_F(Graph, ADelayThatIsAlsoACaptureKeepsWhatItDeliveredToThePull) {
     }
 }
 
+TEST_F(Graph, ADelayForgetsAnOutputReadInPlaceWhenItsRingMoves) {
+    Signal source{environment, counting};
+    wave::DelayFilter delay{environment, 300};
+    delay.input = &source;
+    step(delay);
+    delay.reserve(30000);
+    EXPECT_EQ(delay.current()[0], 0.0f); // not a read of freed memory
+    EXPECT_TRUE(follows(render(delay, 512), [](int i) { return counting(blockSize + i); }));
+}
+
 TEST(HistoryBuffer, AlwaysShowsTheNewestSamplesInOnePiece) {
     HistoryBuffer history{10};
     const Samples signal = generate(100, counting);
