@@ -10,7 +10,8 @@ void DefaultStereoLinker::setInput(int channel, wave::Producer* source) {
 }
 
 void DefaultStereoLinker::processOutputs(std::span<float* const> /*out*/, int numSamples, wave::Trigger /*trigger*/) {
-    // A mixer never marks its block constant, but a detector that hears nothing saves all its work by knowing.
+    // A mixer that computes never marks its block constant, but a detector that hears nothing saves all its work by
+    // knowing.
     const auto isConstant = [this](int channel) {
         const wave::Producer* signal = mixer.input(channel).signal();
         return signal == nullptr || signal->outputIsConstant();

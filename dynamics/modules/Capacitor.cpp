@@ -183,7 +183,7 @@ const Capacitor::Controls& Capacitor::pullControls(int numSamples) {
                                               controlBuses[smoothingBus].isConstant,
                           .sampleRate = 0.0f};
     }
-    // The rate changes with the oversampling, which ends no shortcut.
+    // The rate changes with the oversampling; read it afresh, whatever the controls did.
     latestControls.sampleRate = environment().sampleRate();
     return latestControls;
 }
