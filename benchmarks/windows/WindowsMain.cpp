@@ -131,7 +131,9 @@ void measureModule(vst2::EntryPoint entryPoint) {
 
     const double firstMb = residentMb();
     reportFigure("module/createMs", fastest(manyInstances - 1, addInstance));
-    reportFigure("module/many", nanosecondsPerFrame(tracks, slowRepetitions) / manyInstances);
+    // The first plays of a hundred fresh instances can take several times as long as the later ones, so they are
+    // given as many tries as a single instance.
+    reportFigure("module/many", nanosecondsPerFrame(tracks, repetitions) / manyInstances);
     reportFigure("module/furtherMb", (residentMb() - firstMb) / (manyInstances - 1));
 
     measureEditor(tracks.instances.front());
