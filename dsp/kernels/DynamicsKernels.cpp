@@ -1,6 +1,7 @@
 #include "dsp/kernels/DynamicsKernels.h"
 
 #include "dsp/kernels/VectorMath.h"
+#include "dsp/kernels/WideVectors.h"
 
 #include <algorithm>
 #include <array>
@@ -84,6 +85,59 @@ private:
     Float4 coefficients = 1.0f;
 };
 
+#ifdef NOCTA_WIDE_VECTORS
+/// `envelopeCoefficients` eight lanes wide, by the same operations lane by lane.
+[[gnu::target("avx"), gnu::always_inline]] inline __m256 wideEnvelopeCoefficients(__m256 samples) {
+    const __m256 exponent = _mm256_div_ps(_mm256_set1_ps(-std::numbers::ln10_v<float>), samples);
+    const __m256 nearZero = _mm256_cmp_ps(exponent, _mm256_set1_ps(-largestArgumentNearZero), _CMP_GE_OQ);
+    if (_mm256_movemask_ps(nearZero) != 0xff) {
+        const Float4 low = envelopeCoefficients(Float4{_mm256_castps256_ps128(samples)});
+        const Float4 high = envelopeCoefficients(Float4{_mm256_extractf128_ps(samples, 1)});
+        return _mm256_insertf128_ps(_mm256_castps128_ps256(low.v), high.v, 1);
+    }
+    // The tail of `simd::expOfReduced`, by Horner's rule.
+    __m256 tail = _mm256_set1_ps(1.9875691e-4f);
+    for (const float lower : {1.3981999e-3f, 8.3334519e-3f, 4.1665796e-2f, 0.16666666f, 0.5f})
+        tail = _mm256_add_ps(_mm256_mul_ps(tail, exponent), _mm256_set1_ps(lower));
+    const __m256 power = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(tail, _mm256_mul_ps(exponent, exponent)), exponent),
+                                       _mm256_set1_ps(1.0f));
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 longEnough = _mm256_cmp_ps(samples, _mm256_set1_ps(FLT_EPSILON), _CMP_GT_OQ);
+    return _mm256_blendv_ps(one, _mm256_sub_ps(one, power), longEnough);
+}
+
+/// The coefficients of `count` times, at least eight, in groups of eight; returns how many it wrote. A group is
+/// recomputed only when its times differ from the group before.
+[[gnu::target("avx")]] int fillWideEnvelopeCoefficients(const float* times, float timeScale, float* out, int count) {
+    constexpr int wide = 2 * lanes;
+    __m256 groupTimes = _mm256_loadu_ps(times);
+    __m256 coefficients = wideEnvelopeCoefficients(_mm256_mul_ps(groupTimes, _mm256_set1_ps(timeScale)));
+    _mm256_storeu_ps(out, coefficients);
+    int i = wide;
+    for (; i + wide <= count; i += wide) {
+        const __m256 newTimes = _mm256_loadu_ps(times + i);
+        if (_mm256_movemask_ps(_mm256_cmp_ps(newTimes, groupTimes, _CMP_NEQ_UQ)) != 0) {
+            groupTimes = newTimes;
+            coefficients = wideEnvelopeCoefficients(_mm256_mul_ps(groupTimes, _mm256_set1_ps(timeScale)));
+        }
+        _mm256_storeu_ps(out + i, coefficients);
+    }
+    return i;
+}
+#endif
+
+/// The coefficients of `count` times, written up to whole groups of four.
+void fillEnvelopeCoefficients(const float* times, float timeScale, float* out, int count) {
+    int i = 0;
+#ifdef NOCTA_WIDE_VECTORS
+    if (hasWideVectors && count >= 2 * lanes)
+        i = fillWideEnvelopeCoefficients(times, timeScale, out, count);
+#endif
+    CoefficientCache cache;
+    for (; i < count; i += lanes)
+        store(out + i, cache.update(simd::load(times + i), timeScale));
+}
+
 /// Adding and taking away a small number flushes a decay long before it turns denormal.
 double carriedState(double envelope) {
     constexpr double flush = 1e-16;
@@ -153,7 +207,7 @@ template <bool rising>
     const Float4 onSide = rising ? distances >= 0.0f : distances <= 0.0f;
     const Float4 result = moved + static_cast<float>(envelope);
     const auto isFinite = [](Float4 x) { return simd::abs(x) <= FLT_MAX; };
-    if (!simd::all(onSide & (c <= steepestOneSideStep) & isFinite(distances) & isFinite(result)))
+    if (!simd::all(onSide & (c <= steepestOneSideStep) & isFinite(result)))
         return false;
 
     store(out, result);
@@ -234,16 +288,12 @@ void capacitorEnvelopeKernel(const float* in, const float* attackTimes, const fl
     constexpr int stretch = 256;
     std::array<float, stretch> attack;
     std::array<float, stretch> release;
-    CoefficientCache attackCache;
-    CoefficientCache releaseCache;
     double y = state;
     for (int start = 0; start < count; start += stretch) {
         const int length = std::min(stretch, count - start);
         // One loop for each side keeps the exponential's constants in registers.
-        for (int i = 0; i < length; i += lanes)
-            store(attack.data() + i, attackCache.update(simd::load(attackTimes + start + i), timeScale));
-        for (int i = 0; i < length; i += lanes)
-            store(release.data() + i, releaseCache.update(simd::load(releaseTimes + start + i), timeScale));
+        fillEnvelopeCoefficients(attackTimes + start, timeScale, attack.data(), length);
+        fillEnvelopeCoefficients(releaseTimes + start, timeScale, release.data(), length);
 
         const float* x = in + start;
         float* envelope = out + start;

@@ -1,13 +1,12 @@
 #include "dsp/kernels/FilterKernels.h"
 
 #include "dsp/kernels/Float4.h"
+#include "dsp/kernels/WideVectors.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
-
-#include <immintrin.h>
 
 using simd::Float4;
 using simd::lanes;
@@ -69,13 +68,8 @@ int sumWholeGroups(const float* window, const float* taps, int numTaps, int coun
 }
 
 // Where the processor has AVX, the symmetric kernels run eight lanes wide. Each lane adds the same products in the
-// same order as the four-lane code and `sumOne`, so the result is the same to the bit.
-#if defined(__x86_64__) || defined(__i386__)
-const bool hasWideVectors = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") != 0;
-}();
-
+// same order as the four-lane code and `sumOne`.
+#ifdef NOCTA_WIDE_VECTORS
 /// `sumGroups` for symmetric taps and a step of 1, in `groups` groups of eight.
 template <int groups, typename Emit>
 [[gnu::target("avx"), gnu::always_inline]] inline void sumWideGroups(const float* window, const float* taps,
@@ -129,7 +123,7 @@ template <typename Emit>
 template <typename Emit>
 int sumSymmetricWholeGroups(const float* window, const float* taps, int numTaps, int count, Emit emit) {
     int done = 0;
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef NOCTA_WIDE_VECTORS
     if (hasWideVectors)
         done = sumWideWholeGroups(window, taps, numTaps, count, emit);
 #endif
