@@ -5,6 +5,9 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,10 +82,12 @@ TEST(LinkedChannels, ShareTheirGainOnlyWhileThatSoundsTheSame) {
         std::function<void(LinkedRig&, int frame)> change;
         bool sharesAtFirst;
     };
-    const auto at = [](int when, std::string_view name, std::string_view text) {
-        return [=, name = std::string(name), text = std::string(text)](LinkedRig& rig, int frame) {
+    // Sets parameters, by name and text, in the block that begins at frame `when`.
+    const auto at = [](int when, std::vector<std::pair<std::string, std::string>> settings) {
+        return [=](LinkedRig& rig, int frame) {
             if (frame >= when && frame < when + 256)
-                rig.set(name, text);
+                for (const auto& [name, text] : settings)
+                    rig.set(name, text);
         };
     };
     const Case cases[]{
@@ -92,24 +97,12 @@ TEST(LinkedChannels, ShareTheirGainOnlyWhileThatSoundsTheSame) {
         {"Vocal", vocal, {}, false},
         {"Guitar", guitar, {}, false},
         {"Ducking", ducking, {}, true},
-        {"Classic, unlinked halfway", classic, at(20000, "Detector 1 Stereo Link", "50 %"), true},
-        {"Classic, RMS halfway", classic, at(20000, "Detector 1 Mode", "1"), true},
+        {"Classic, unlinked halfway", classic, at(20000, {{"Detector 1 Stereo Link", "50 %"}}), true},
+        {"Classic, RMS halfway", classic, at(20000, {{"Detector 1 Mode", "1"}}), true},
         {"Classic, look-ahead halfway", classic,
-         [](LinkedRig& rig, int frame) {
-             if (frame >= 24100 && frame < 24356) {
-                 rig.set("VCA 1 Look-ahead Enabled", "1");
-                 rig.set("Num Look-ahead Stages", "1");
-             }
-         },
-         true},
+         at(24100, {{"VCA 1 Look-ahead Enabled", "1"}, {"Num Look-ahead Stages", "1"}}), true},
         {"Upward, release from the trigger halfway", upward,
-         [](LinkedRig& rig, int frame) {
-             if (frame >= 20000 && frame < 20256) {
-                 rig.set("Slot 30 Source", "Trigger Input");
-                 rig.set("Slot 30 Target", "Cap 2 Release");
-             }
-         },
-         true},
+         at(20000, {{"Slot 30 Source", "Trigger Input"}, {"Slot 30 Target", "Cap 2 Release"}}), true},
     };
     const LinkedRig::Stereo in = bursts();
     LinkedRig rig;
