@@ -136,37 +136,36 @@ bool DynamicsEngine::SharedPath::linkersAgree() const {
     return true;
 }
 
-bool DynamicsEngine::SharedPath::targetIsSame(int target) {
-    Verdict& verdict = targetVerdicts[static_cast<std::size_t>(target)];
+template <typename Decide>
+bool DynamicsEngine::SharedPath::remembered(Verdict& verdict, Decide decide) {
     if (verdict != Verdict::unknown)
         return verdict == Verdict::same;
     verdict = Verdict::visiting;
-
-    bool same = true;
-    for (const ModulationMatrix::Slot* slot : engine.matrix().getTarget(target).getSlots()) {
-        if (slot->getState() == ModulationMatrix::Slot::State::perVoice)
-            same = same && sourceIsSame(slot->getSource()) && targetIsSame(slot->getLevelTarget().getIndex());
-    }
+    const bool same = decide();
     verdict = same ? Verdict::same : Verdict::differs;
     return same;
 }
 
-bool DynamicsEngine::SharedPath::sourceIsSame(int source) {
-    Verdict& verdict = sourceVerdicts[static_cast<std::size_t>(source)];
-    if (verdict != Verdict::unknown)
-        return verdict == Verdict::same;
-    verdict = Verdict::visiting;
+bool DynamicsEngine::SharedPath::targetIsSame(int target) {
+    return remembered(targetVerdicts[static_cast<std::size_t>(target)], [&] {
+        bool same = true;
+        for (const ModulationMatrix::Slot* slot : engine.matrix().getTarget(target).getSlots()) {
+            if (slot->getState() == ModulationMatrix::Slot::State::perVoice)
+                same = same && sourceIsSame(slot->getSource()) && targetIsSame(slot->getLevelTarget().getIndex());
+        }
+        return same;
+    });
+}
 
-    const ModuleRef module = sourceModules[static_cast<std::size_t>(source)];
-    bool same = false;
-    if (module.index < 0)
-        same = source >= firstMainSource; // the main values are global; audio and trigger inputs differ
-    else if (module.index >= engine.layout().numModules[module.kind])
-        same = true; // a module that is not built is silent in every channel
-    else
-        same = moduleIsSame(module.kind, module.index);
-    verdict = same ? Verdict::same : Verdict::differs;
-    return same;
+bool DynamicsEngine::SharedPath::sourceIsSame(int source) {
+    return remembered(sourceVerdicts[static_cast<std::size_t>(source)], [&] {
+        const ModuleRef module = sourceModules[static_cast<std::size_t>(source)];
+        if (module.index < 0)
+            return source >= firstMainSource; // the main values are global; audio and trigger inputs differ
+        if (module.index >= engine.layout().numModules[module.kind])
+            return true; // a module that is not built is silent in every channel
+        return moduleIsSame(module.kind, module.index);
+    });
 }
 
 bool DynamicsEngine::SharedPath::moduleIsSame(ModuleKind kind, int index) {

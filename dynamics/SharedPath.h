@@ -62,6 +62,10 @@ private:
     /// `handedOver`: the modules of the sharing that just ended have been given the first channel's states.
     [[nodiscard]] bool statesAgree(bool handedOver) const;
     [[nodiscard]] bool linkersAgree() const;
+    /// The verdict kept, or the one that `decide` reaches, which is then kept. A look-up that comes back round to
+    /// a verdict still being reached finds it not the same.
+    template <typename Decide>
+    [[nodiscard]] static bool remembered(Verdict& verdict, Decide decide);
     [[nodiscard]] bool targetIsSame(int target);
     [[nodiscard]] bool sourceIsSame(int source);
     [[nodiscard]] bool moduleIsSame(ModuleKind kind, int index);
