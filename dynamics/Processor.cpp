@@ -85,19 +85,18 @@ bool DynamicsEngine::Processor::hasSameStateAs(const Processor& other, ModuleKin
     }
 }
 
-void DynamicsEngine::Processor::copyStateFrom(const Processor& other, ModuleKind kind, int index) {
+bool DynamicsEngine::Processor::copyStateFrom(const Processor& other, ModuleKind kind, int index) {
     switch (kind) {
     case ModuleKind::detector:
         detector(index).copyStateFrom(other.detector(index));
-        break;
+        return true;
     case ModuleKind::capacitor:
         capacitor(index).copyStateFrom(other.capacitor(index));
-        break;
+        return true;
     case ModuleKind::peakHold:
-        peakHold(index).copyStateFrom(other.peakHold(index));
-        break;
+        return peakHold(index).copyStateFrom(other.peakHold(index));
     default:
-        break;
+        return true;
     }
 }
 

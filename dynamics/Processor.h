@@ -49,8 +49,9 @@ public:
 
     /// Whether a module's state is the same as that of the same module of `other`. Modules without a state agree.
     [[nodiscard]] bool hasSameStateAs(const Processor& other, ModuleKind kind, int index) const;
-    /// Gives a module the state of the same module of `other`, as if it had run alongside.
-    void copyStateFrom(const Processor& other, ModuleKind kind, int index);
+    /// Gives a module the state of the same module of `other`, as if it had run alongside, and tells whether it
+    /// could.
+    [[nodiscard]] bool copyStateFrom(const Processor& other, ModuleKind kind, int index);
 
 protected:
     void produce(float* out, int numSamples, wave::Trigger trigger) override;

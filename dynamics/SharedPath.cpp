@@ -61,8 +61,7 @@ void DynamicsEngine::SharedPath::update() {
     if (sharing && found == shared && linkersAgree())
         return;
 
-    const bool handedOver = sharing;
-    stop();
+    const bool handedOver = stop();
     if (std::ranges::find(found.vcas, true) != found.vcas.end() && linkersAgree() && statesAgree(handedOver))
         start();
 }
@@ -107,13 +106,15 @@ void DynamicsEngine::SharedPath::start() {
     sharing = true;
 }
 
-void DynamicsEngine::SharedPath::stop() {
+bool DynamicsEngine::SharedPath::stop() {
     if (!sharing)
-        return;
+        return false;
     Processor& follower = *engine.processors.back();
+    bool handedOver = true;
     for (const ModuleRef& module : shared.modules)
-        follower.copyStateFrom(*engine.processors.front(), module.kind, module.index);
+        handedOver = follower.copyStateFrom(*engine.processors.front(), module.kind, module.index) && handedOver;
     release();
+    return handedOver;
 }
 
 bool DynamicsEngine::SharedPath::statesAgree(bool handedOver) const {

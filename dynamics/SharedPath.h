@@ -57,7 +57,9 @@ private:
 
     void analyse();
     void start();
-    void stop();
+    /// Hands the first channel's states to the second and ends the sharing. Tells whether there was a sharing and
+    /// every state could be handed over.
+    bool stop();
 
     /// `handedOver`: the modules of the sharing that just ended have been given the first channel's states.
     [[nodiscard]] bool statesAgree(bool handedOver) const;

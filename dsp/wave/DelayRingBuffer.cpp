@@ -48,15 +48,16 @@ bool DelayRingBuffer::holdsTheSameAs(const DelayRingBuffer& other) const {
            std::equal(buffer.data(), buffer.data() + filled_, other.buffer.data());
 }
 
-void DelayRingBuffer::copyFrom(const DelayRingBuffer& other) {
+bool DelayRingBuffer::copyFrom(const DelayRingBuffer& other) {
     if (other.mask_ >= buffer.size())
-        return;
+        return false;
     std::copy_n(other.buffer.data(), other.filled_, buffer.data());
     delay_ = other.delay_;
     maxDelay_ = other.maxDelay_;
     mask_ = other.mask_;
     filled_ = other.filled_;
     writePosition_ = other.writePosition_;
+    return true;
 }
 
 void DelayRingBuffer::write(const float* samples, int count) {

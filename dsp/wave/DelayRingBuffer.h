@@ -28,8 +28,9 @@ public:
 
     /// Whether both hold the same samples at the same places, with the same delay and capacity.
     [[nodiscard]] bool holdsTheSameAs(const DelayRingBuffer& other) const;
-    /// Takes over what a ring of the same capacity holds. Allocates nothing.
-    void copyFrom(const DelayRingBuffer& other);
+    /// Takes over what a ring of the same capacity holds, and tells whether it could: a ring with less storage
+    /// than the other's is left as it was. Allocates nothing.
+    [[nodiscard]] bool copyFrom(const DelayRingBuffer& other);
 
     /// Appends one block, at most the environment's maximum block size.
     void write(const float* samples, int count);

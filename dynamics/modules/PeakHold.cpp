@@ -55,11 +55,12 @@ bool PeakHold::hasSameStateAs(const PeakHold& other) const {
            std::equal(recentMagnitudes.data(), recentMagnitudes.data() + lead, other.recentMagnitudes.data());
 }
 
-void PeakHold::copyStateFrom(const PeakHold& other) {
+bool PeakHold::copyStateFrom(const PeakHold& other) {
+    if (!peaks.copyFrom(other.peaks) || !history.copyFrom(other.history))
+        return false;
     now = other.now;
-    peaks.copyFrom(other.peaks);
-    history.copyFrom(other.history);
     std::copy_n(other.recentMagnitudes.data(), lead, recentMagnitudes.data());
+    return true;
 }
 
 int PeakHold::maximumHoldAt(float sampleRate) const {

@@ -23,8 +23,9 @@ public:
 
     /// Whether this and `other` would hold the same input alike from here on.
     [[nodiscard]] bool hasSameStateAs(const PeakHold& other) const;
-    /// Takes over the state of a peak hold of the same environment, as if it had heard the same input.
-    void copyStateFrom(const PeakHold& other);
+    /// Takes over the state of a peak hold of the same environment, as if it had heard the same input, and tells
+    /// whether it could; one with less room than `other` has is not told to be the same.
+    [[nodiscard]] bool copyStateFrom(const PeakHold& other);
 
 protected:
     void process(const wave::Block& in, float* out, int numSamples, wave::Trigger trigger) override;

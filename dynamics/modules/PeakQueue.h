@@ -47,14 +47,16 @@ public:
         return true;
     }
 
-    /// Takes over the peaks of a queue that was reset to the same capacity. Allocates nothing.
-    void copyFrom(const PeakQueue& other) {
+    /// Takes over the peaks of a queue that was reset to the same capacity, and tells whether it could: a queue
+    /// with less room is left as it was. Allocates nothing.
+    [[nodiscard]] bool copyFrom(const PeakQueue& other) {
         if (other.count > mask + 1)
-            return;
+            return false;
         for (std::size_t i = 0; i < other.count; ++i)
             ring[i] = other.ring[other.wrap(other.head + i)];
         head = 0;
         count = other.count;
+        return true;
     }
 
     [[nodiscard]] const Peak& oldest() const { return ring[head]; }

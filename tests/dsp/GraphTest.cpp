@@ -185,6 +185,20 @@ TEST_F(Graph, ADelayForgetsAnOutputReadInPlaceWhenItsRingMoves) {
     EXPECT_TRUE(follows(render(delay, 512), [](int i) { return counting(blockSize + i); }));
 }
 
+TEST_F(Graph, ARingTakesOverOnlyWhatItHasRoomFor) {
+    DelayRingBuffer small{environment, 10};
+    DelayRingBuffer large{environment, 3000};
+    const Samples signal = generate(blockSize, counting);
+    large.write(signal.data(), blockSize);
+    EXPECT_FALSE(small.copyFrom(large));
+    EXPECT_FALSE(small.holdsTheSameAs(large));
+    EXPECT_EQ(small.at(0), 0.0f);
+
+    DelayRingBuffer twin{environment, 3000};
+    EXPECT_TRUE(twin.copyFrom(large));
+    EXPECT_TRUE(twin.holdsTheSameAs(large));
+}
+
 TEST(HistoryBuffer, AlwaysShowsTheNewestSamplesInOnePiece) {
     HistoryBuffer history{10};
     const Samples signal = generate(100, counting);
