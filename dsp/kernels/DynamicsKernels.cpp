@@ -95,10 +95,10 @@ private:
         const Float4 high = envelopeCoefficients(Float4{_mm256_extractf128_ps(samples, 1)});
         return _mm256_insertf128_ps(_mm256_castps128_ps256(low.v), high.v, 1);
     }
-    // The tail of `simd::expOfReduced`, by Horner's rule.
-    __m256 tail = _mm256_set1_ps(1.9875691e-4f);
-    for (const float lower : {1.3981999e-3f, 8.3334519e-3f, 4.1665796e-2f, 0.16666666f, 0.5f})
-        tail = _mm256_add_ps(_mm256_mul_ps(tail, exponent), _mm256_set1_ps(lower));
+    // `simd::expOfReduced`.
+    __m256 tail = _mm256_set1_ps(simd::expTail[0]);
+    for (std::size_t k = 1; k < simd::expTail.size(); ++k)
+        tail = _mm256_add_ps(_mm256_mul_ps(tail, exponent), _mm256_set1_ps(simd::expTail[k]));
     const __m256 power = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(tail, _mm256_mul_ps(exponent, exponent)), exponent),
                                        _mm256_set1_ps(1.0f));
     const __m256 one = _mm256_set1_ps(1.0f);

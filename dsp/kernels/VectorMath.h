@@ -3,7 +3,9 @@
 #include "dsp/kernels/Float4.h"
 #include "dsp/math/Decibels.h"
 
+#include <array>
 #include <cfloat>
+#include <cstddef>
 #include <numbers>
 
 // The elementary functions on four lanes, accurate to single precision: range reduction and a minimax
@@ -26,9 +28,15 @@ inline constexpr float ln2Low = -2.12194440e-4f;
 inline constexpr int mantissaBits = 23;
 inline constexpr int exponentBias = 127;
 
+/// (e^r - 1 - r) / r^2 for |r| up to ln 2 / 2 as a polynomial in r, highest coefficient first.
+inline constexpr std::array<float, 6> expTail{1.9875691e-4f, 1.3981999e-3f, 8.3334519e-3f,
+                                              4.1665796e-2f, 0.16666666f,   0.5f};
+
 /// e^r for |r| up to ln 2 / 2, where the exponential needs no range reduction.
 [[gnu::always_inline]] inline Float4 expOfReduced(Float4 r) {
-    const Float4 tail = polynomial(r, 1.9875691e-4f, 1.3981999e-3f, 8.3334519e-3f, 4.1665796e-2f, 0.16666666f, 0.5f);
+    Float4 tail = expTail[0];
+    for (std::size_t k = 1; k < expTail.size(); ++k)
+        tail = tail * r + expTail[k];
     return tail * (r * r) + r + 1.0f;
 }
 

@@ -52,11 +52,13 @@ void SkipDecimatorFilter::process(const wave::Block& in, float* out, int numSamp
     if (step < 2)
         return handOnInput(in);
     int i = 0;
-    if (step == 4) {
-        for (; i + simd::lanes <= numSamples; i += simd::lanes) {
-            const float* group = in.samples + 4 * i;
-            const __m128 firstTwo = _mm_unpacklo_ps(_mm_loadu_ps(group), _mm_loadu_ps(group + 4));
-            const __m128 lastTwo = _mm_unpacklo_ps(_mm_loadu_ps(group + 8), _mm_loadu_ps(group + 12));
+    // At 4x, the first lane of each of four groups of four.
+    if (step == simd::lanes) {
+        constexpr int lanes = simd::lanes;
+        for (; i + lanes <= numSamples; i += lanes) {
+            const float* group = in.samples + lanes * i;
+            const __m128 firstTwo = _mm_unpacklo_ps(_mm_loadu_ps(group), _mm_loadu_ps(group + lanes));
+            const __m128 lastTwo = _mm_unpacklo_ps(_mm_loadu_ps(group + 2 * lanes), _mm_loadu_ps(group + 3 * lanes));
             _mm_storeu_ps(out + i, _mm_movelh_ps(firstTwo, lastTwo));
         }
     }

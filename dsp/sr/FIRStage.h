@@ -14,7 +14,7 @@ namespace sr {
 class FIRStage {
 public:
     /// Takes the taps and empties the history, which holds `longestInput` samples besides the filter's memory.
-    /// Allocates only when the number of taps grows.
+    /// Allocates when the number of taps or the longest input changes.
     void configureInterpolator(const FIRDesign& oddPhase, int longestInput);
     void configureDecimator(const FIRDesign& oddPhase, int longestInput);
 

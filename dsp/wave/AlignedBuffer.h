@@ -13,12 +13,12 @@
 enum class Initially {
     zeros,
     /// Whatever the memory held. For storage that is always written before it is read: the pages that are never
-    /// written then take no memory, and allocating costs no time for zeroing them.
+    /// written then take no physical memory, and allocating costs no time for zeroing them.
     unset,
 };
 
-/// A zero-filled array for vector code: aligned to 32 bytes and allocated in whole 32-byte units, so a
-/// kernel may run on to the end of its last group of four.
+/// An array for vector code, zero-filled unless made `Initially::unset`: aligned to 32 bytes and allocated in whole
+/// 32-byte units, so a kernel may run on to the end of its last group of four.
 template <typename T>
 class AlignedBuffer {
 public:

@@ -6,7 +6,7 @@ class Environment;
 
 /// Room for one block at an environment's largest size, borrowed from that environment's pool and handed back
 /// when this goes. Aligned to 32 bytes and not zeroed: a node writes its block before anybody reads it, and the pages
-/// of a block that is never written take no memory.
+/// of a block that is never written take no physical memory.
 ///
 /// Empty until `take`, which may allocate. Must be destroyed before the environment.
 class BlockStorage {

@@ -5,12 +5,12 @@
 namespace wave {
 
 DelayFilterBase::DelayFilterBase(Environment& environment, int maxDelaySamples)
-    : FilterBase(environment), ring_(environment, maxDelaySamples), output(environment.silence()) {}
+    : FilterBase(environment), ring_(environment, maxDelaySamples), lastDelivered(environment.silence()) {}
 
 void DelayFilterBase::produce(float* out, int numSamples, Trigger trigger) {
     // A capture runs even if it was pulled in the same block, which would write the block twice.
     if (trigger == Trigger::capture) {
-        deliver(output);
+        deliver(lastDelivered);
         return;
     }
 
@@ -20,13 +20,13 @@ void DelayFilterBase::produce(float* out, int numSamples, Trigger trigger) {
         ring_.clear();
     ring_.write(pullInput(numSamples).samples, numSamples);
     process(out, numSamples);
-    output = current();
+    lastDelivered = current();
 }
 
 void DelayFilterBase::forgetOutputIfMoved(const float* storageBefore) {
     if (ring().storage() != storageBefore) {
         deliver(environment().silence());
-        output = environment().silence();
+        lastDelivered = environment().silence();
     }
 }
 

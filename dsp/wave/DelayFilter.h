@@ -29,7 +29,7 @@ protected:
 private:
     DelayRingBuffer ring_;
     std::int64_t lastBlockEnd = 0;
-    Block output; ///< What `process` delivered last, which a capture in the same block hands on again.
+    Block lastDelivered; ///< What `process` delivered last, which a capture in the same block hands on again.
 };
 
 /// A delay by whole samples, which jumps when it is changed. One block copy into the ring; the output is read in

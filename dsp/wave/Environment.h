@@ -87,7 +87,7 @@ private:
     friend class SubEnvironment;
 
     /// The blocks of `BlockStorage` come in chunks of this many, so that the blocks that are written lie close
-    /// together and the rest take no memory.
+    /// together and the rest take no physical memory.
     static constexpr int blocksPerChunk = 64;
 
     /// Room for one block at `maxBlockSize`, not zeroed. Allocates when no spare block is left.
