@@ -46,7 +46,6 @@ DynamicsEngine::SharedPath::SharedPath(DynamicsEngine& engine)
 void DynamicsEngine::SharedPath::update() {
     if (engine.processors.size() != 2 || !enabled) {
         stop();
-        release();
         return;
     }
     if (!stale) {

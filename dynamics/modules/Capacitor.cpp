@@ -98,9 +98,10 @@ Capacitor::Capacitor(wave::Environment& environment, const FunctionTable& curveT
 }
 
 bool Capacitor::hasSameStateAs(const Capacitor& other) const {
-    // A restart overwrites the rest, and the coefficients are caches of functions of the times.
+    // A restart overwrites the rest, and the coefficients are caches of functions of the times. Whether the envelope
+    // rests is still judged by its value before the restart.
     if (resetPending && other.resetPending)
-        return true;
+        return value == other.value;
     return resetPending == other.resetPending && value == other.value && releasing == other.releasing &&
            holdRamp == other.holdRamp && holdRampStep == other.holdRampStep &&
            holdSamplesCache == other.holdSamplesCache && smoothingKey == other.smoothingKey &&

@@ -70,7 +70,9 @@ std::intptr_t Vst2Effect::answer(vst2::AEffect* effect, HostOpcode opcode, std::
     if (opcode == HostOpcode::version)
         return vst2::interfaceVersion;
     if (opcode == HostOpcode::canDo)
-        return std::strcmp(static_cast<const char*>(pointer), "sizeWindow") == 0 ? vst2::canDoYes : vst2::canDoUnknown;
+        return pointer != nullptr && std::strcmp(static_cast<const char*>(pointer), "sizeWindow") == 0
+                   ? vst2::canDoYes
+                   : vst2::canDoUnknown;
     // The effect may call before it has been given its host.
     auto* host = effect ? static_cast<Host*>(effect->user) : nullptr;
     return host && host->handle(opcode, index, value, option) ? 1 : 0;
