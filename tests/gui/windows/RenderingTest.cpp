@@ -301,22 +301,28 @@ TEST(OpenGL, DrawsOnEveryNthRefresh) {
         double refreshHz;
         int passesPerFrame;
     };
-    for (const auto [mode, refreshHz, passesPerFrame] :
-         {Case{1, 60, 1}, {2, 60, 2}, {3, 59.94, 3}, {1, 120, 2}, {1, 144, 2}, {1, 24, 1}})
+    for (const auto [mode, refreshHz, passesPerFrame] : {Case{graphicsMode::openGl60Hz, 60, 1},
+                                                         {graphicsMode::openGl30Hz, 60, 2},
+                                                         {graphicsMode::openGl20Hz, 59.94, 3},
+                                                         {graphicsMode::openGl60Hz, 120, 2},
+                                                         {graphicsMode::openGl60Hz, 144, 2},
+                                                         {graphicsMode::openGl60Hz, 24, 1}})
         EXPECT_EQ(FrameRhythm::choose(mode, 1000 / refreshHz).passesPerFrame, passesPerFrame)
             << mode << " at " << refreshHz;
-    EXPECT_NEAR(FrameRhythm::choose(0x12, std::nullopt).passPeriodMs, 33.3, 0.1);
+    EXPECT_NEAR(FrameRhythm::choose(graphicsMode::anyVendorBit | graphicsMode::openGl30Hz, std::nullopt).passPeriodMs,
+                33.3, 0.1);
 }
 
 TEST(OpenGL, RefusesDriversThatWillNotDo) {
-    const auto accepts = [](const char* version, const char* vendor = "Any", GraphicsAccelerationMode mode = 1) {
+    const auto accepts = [](const char* version, const char* vendor = "Any",
+                            GraphicsAccelerationMode mode = graphicsMode::openGl60Hz) {
         return AcceleratedRenderer::acceptsDriver(version, "GL_A GL_ARB_texture_non_power_of_two", vendor, mode);
     };
     EXPECT_TRUE(accepts("1.3") && accepts("4.0.2 (Compatibility)") && accepts("1.10"));
     EXPECT_FALSE(accepts("1.2") || accepts("4") || accepts("4.") || accepts("OpenGL 2.0") || accepts(""));
     EXPECT_FALSE(accepts("2.0", "by Matrox Inc."));
-    EXPECT_TRUE(accepts("2.0", "by Matrox Inc.", 0x11));
-    EXPECT_FALSE(AcceleratedRenderer::acceptsDriver("2.0", "GL_A", "Any", 1));
+    EXPECT_TRUE(accepts("2.0", "by Matrox Inc.", graphicsMode::anyVendorBit | graphicsMode::openGl60Hz));
+    EXPECT_FALSE(AcceleratedRenderer::acceptsDriver("2.0", "GL_A", "Any", graphicsMode::openGl60Hz));
 }
 
 TEST(WindowsText, ChoosesItsFontByScale) {
