@@ -15,8 +15,8 @@ namespace {
 constexpr int marginPoints = 2;
 constexpr int carriedPoints = 2 * marginPoints;
 
-/// Frames' worth of columns held back against an irregular host: drawing starts once they have arrived.
-constexpr int reserveFrames = 2;
+/// Display refreshes' worth of columns held back against an irregular host: drawing starts once they have arrived.
+constexpr int reserveRefreshes = 2;
 
 constexpr int longestFlatRun = 100000;
 /// Stands in for an infinite sample: far off any scale, and still a number to draw with.
@@ -91,7 +91,7 @@ void LevelTimeDisplay::Curve::advance(int columns) {
         std::shift_left(points.begin(), points.end(), std::ssize(points) - carriedPoints);
     points.resize(static_cast<std::size_t>(carriedPoints) + columns);
 
-    primed = primed || waitingColumns() > reserveFrames * columns;
+    primed = primed || waitingColumns() > reserveRefreshes * columns;
     dropBacklog(columns);
     std::generate(points.begin() + carriedPoints, points.end(), [this] { return takeNextPoint(); });
     if (!continues)
@@ -102,7 +102,7 @@ void LevelTimeDisplay::Curve::advance(int columns) {
 
 /// Keeps this frame's columns, the reserve, and what bridges the gap to the host's next block.
 void LevelTimeDisplay::Curve::dropBacklog(int columns) {
-    const int excess = waitingColumns() - (1 + reserveFrames) * columns - std::ranges::max(recentPulls);
+    const int excess = waitingColumns() - (1 + reserveRefreshes) * columns - std::ranges::max(recentPulls);
     if (excess > 0)
         columnValues.erase(columnValues.begin(), columnValues.begin() + excess);
 }
