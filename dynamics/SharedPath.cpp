@@ -209,6 +209,11 @@ bool DynamicsEngine::SharedPath::detectorIsSame(int index) {
         !engine.stereoLinkers[static_cast<std::size_t>(index)]->givesEveryChannelTheSame())
         return false;
 
+    // While the switch from RMS fades, the RMS filter runs in a channel that computes, and not in one that rests.
+    if (std::ranges::any_of(engine.processors,
+                            [index](const Processor* processor) { return processor->isSwitchingLevel(index); }))
+        return false;
+
     // At a full link the detector hears the linker alone, and its own input not at all.
     const ModuleTargets targets{firstTargetIndex(engine.layout(), ModuleKind::detector, index)};
     const ModulationMatrix::Target& linkTarget = engine.matrix().getTarget(targets[DetectorTarget::link]);
