@@ -91,6 +91,9 @@ private:
     };
     Finding found;
     Finding shared;
+    /// The channels of the present sharing, kept because a processor may come or go before the sharing ends.
+    Processor* leader = nullptr;
+    Processor* follower = nullptr;
 
     bool enabled = true;
     bool stale = true;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -144,6 +145,31 @@ TEST(LinkedChannels, ShareTheirGainOnlyWhileThatSoundsTheSame) {
         EXPECT_EQ(outputs[1][0], outputs[0][0]);
         EXPECT_EQ(outputs[1][1], outputs[0][1]);
     }
+}
+
+// The engine shares between two processors only. One more, built while they share, must leave the second with
+// its own gain again, and not the newcomer; that is heard once the link is no longer full.
+TEST(LinkedChannels, GiveTheSecondItsOwnGainBackWhenAThirdJoins) {
+    const LinkedRig::Stereo in = bursts();
+    LinkedRig::Stereo outputs[2];
+    for (const bool allowed : {false, true}) {
+        LinkedRig rig;
+        rig.select(classic);
+        rig.engine.allowSharedPath(allowed);
+        std::optional<DynamicsEngine::Processor> third;
+        outputs[allowed] = rig.render(in, [&](int frame) {
+            if (frame >= 20000 && !third) {
+                third.emplace(rig.engine, 1);
+                third->input = &rig.rightInput;
+                rig.engine.resetParametersFromValues();
+            }
+            if (frame >= 22000 && frame < 22256)
+                rig.set("Detector 1 Stereo Link", "50 %");
+        });
+        EXPECT_EQ(rig.sharedBlocks > 0, allowed);
+    }
+    EXPECT_EQ(outputs[1][0], outputs[0][0]);
+    EXPECT_EQ(outputs[1][1], outputs[0][1]);
 }
 
 } // namespace
