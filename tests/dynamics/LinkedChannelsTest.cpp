@@ -113,6 +113,8 @@ TEST(LinkedChannels, ShareTheirGainOnlyWhileThatSoundsTheSame) {
         {"Classic, RMS halfway", classic, at(20000, {{"Detector 1 Mode", "1"}}), true},
         {"Classic, look-ahead halfway", classic,
          at(24100, {{"VCA 1 Look-ahead Enabled", "1"}, {"Num Look-ahead Stages", "1"}}), true},
+        // Through a fade from RMS to peak the RMS filter still runs, and a channel that rests would miss that part
+        // of its history; the filters differ where the channels heard different levels before.
         {"Classic, RMS, then peak, then RMS within the fade", classic,
          inTurn({rms, at(27500, {{"Detector 1 Mode", "0"}}), at(27900, {{"Detector 1 Mode", "1"}})}), true},
         {"Classic, RMS, then peak, then RMS after the fade", classic,
@@ -122,6 +124,7 @@ TEST(LinkedChannels, ShareTheirGainOnlyWhileThatSoundsTheSame) {
              {at(5000, {{"Detector 1 RMS Window", "50"}, {"Detector 1 Mode", "1"}, {"Detector 1 Stereo Link", "50 %"}}),
               at(26500, {{"Detector 1 Stereo Link", "100 %"}}), at(27500, {{"Detector 1 Mode", "0"}})}),
          true},
+        // A switch that fades while the second channel rests goes on at its own pace there.
         {"Classic, levels in amplitudes, then unlinked within the fade", classic,
          inTurn({at(20000, {{"Detector 1 Domain", "0"}}), at(20400, {{"Detector 1 Stereo Link", "50 %"}})}), true},
         {"Upward, release from the trigger halfway", upward,
