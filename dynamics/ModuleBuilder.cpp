@@ -136,6 +136,7 @@ wave::Producer& DynamicsEngine::Processor::ModuleBuilder::buildDetector() {
     rms.input = &peak;
     rms.window.source = signalOf(DetectorTarget::rmsWindow);
     Router& amplitude = makeSwitch(set.mode, peak, rms);
+    processor.levelSwitches.push_back(&amplitude);
 
     auto& decibels = make<DBConverter>(DBConverter::Conversion::amplToDb);
     decibels.input = &amplitude;

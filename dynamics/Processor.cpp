@@ -72,6 +72,10 @@ void DynamicsEngine::Processor::followGainOf(const Processor* leader, int vcaInd
     vca(vcaIndex).setGainInput(source.voice->getTargetController(targets[VCATarget::gainChange]));
 }
 
+bool DynamicsEngine::Processor::isSwitchingLevel(int detectorIndex) const {
+    return !levelSwitches[static_cast<std::size_t>(detectorIndex)]->isSettled();
+}
+
 bool DynamicsEngine::Processor::hasSameStateAs(const Processor& other, ModuleKind kind, int index) const {
     switch (kind) {
     case ModuleKind::detector:

@@ -47,6 +47,10 @@ public:
     /// Has a VCA take its gain from the same VCA of `leader`, or from this processor's own modules again for null.
     void followGainOf(const Processor* leader, int vcaIndex);
 
+    /// Whether a detector's switch between peak and RMS fades, as of the block last rendered. Its RMS filter runs
+    /// only then and in RMS mode, so that filter's history depends on which blocks this processor has rendered.
+    [[nodiscard]] bool isSwitchingLevel(int detectorIndex) const;
+
     /// Whether a module's state is the same as that of the same module of `other`. Modules without a state agree.
     [[nodiscard]] bool hasSameStateAs(const Processor& other, ModuleKind kind, int index) const;
     /// Gives a module the state of the same module of `other`, as if it had run alongside, and tells whether it
@@ -86,5 +90,6 @@ private:
 
     /// The last node of each module.
     PerKind<std::vector<wave::Producer*>> modules;
+    std::vector<const Router*> levelSwitches; ///< Each detector's switch between its peak and its RMS.
     ScopedBindings bindings;
 };

@@ -69,7 +69,7 @@ void DynamicsEngine::SharedPath::release() {
     if (!sharing)
         return;
     for (std::size_t vca = 0; vca < shared.vcas.size(); ++vca)
-        engine.processors.back()->followGainOf(nullptr, static_cast<int>(vca));
+        follower->followGainOf(nullptr, static_cast<int>(vca));
     sharing = false;
     stale = true;
 }
@@ -98,9 +98,11 @@ void DynamicsEngine::SharedPath::analyse() {
 
 void DynamicsEngine::SharedPath::start() {
     shared = found; // within the capacity reserved
+    leader = engine.processors.front();
+    follower = engine.processors.back();
     for (std::size_t vca = 0; vca < shared.vcas.size(); ++vca) {
         if (shared.vcas[vca])
-            engine.processors.back()->followGainOf(engine.processors.front(), static_cast<int>(vca));
+            follower->followGainOf(leader, static_cast<int>(vca));
     }
     sharing = true;
 }
@@ -108,29 +110,28 @@ void DynamicsEngine::SharedPath::start() {
 bool DynamicsEngine::SharedPath::stop() {
     if (!sharing)
         return false;
-    Processor& follower = *engine.processors.back();
     bool handedOver = true;
     for (const ModuleRef& module : shared.modules)
-        handedOver = follower.copyStateFrom(*engine.processors.front(), module.kind, module.index) && handedOver;
+        handedOver = follower->copyStateFrom(*leader, module.kind, module.index) && handedOver;
     release();
     return handedOver;
 }
 
 bool DynamicsEngine::SharedPath::statesAgree(bool handedOver) const {
     // What `stop` has just handed over agrees; a peak hold's history is long to compare.
-    const Processor& follower = *engine.processors.back();
+    const Processor& second = *engine.processors.back();
     return std::ranges::all_of(found.modules, [&](const ModuleRef& module) {
         return (handedOver && std::ranges::find(shared.modules, module) != shared.modules.end()) ||
-               follower.hasSameStateAs(*engine.processors.front(), module.kind, module.index);
+               second.hasSameStateAs(*engine.processors.front(), module.kind, module.index);
     });
 }
 
 bool DynamicsEngine::SharedPath::linkersAgree() const {
-    const Processor& leader = *engine.processors.front();
-    const Processor& follower = *engine.processors.back();
+    const Processor& first = *engine.processors.front();
+    const Processor& second = *engine.processors.back();
     for (int index = 0; index < engine.layout().numModules[ModuleKind::detector]; ++index) {
         if (!engine.stereoLinkers[static_cast<std::size_t>(index)]->givesEveryChannelTheSame() ||
-            leader.detector(index).fullScaleInput != follower.detector(index).fullScaleInput)
+            first.detector(index).fullScaleInput != second.detector(index).fullScaleInput)
             return false;
     }
     return true;
@@ -207,6 +208,11 @@ bool DynamicsEngine::SharedPath::detectorIsSame(int index) {
     // The RMS filter has a state of its own.
     if (detectorModes[static_cast<std::size_t>(index)].get() != peakMode ||
         !engine.stereoLinkers[static_cast<std::size_t>(index)]->givesEveryChannelTheSame())
+        return false;
+
+    // While the switch from RMS fades, the RMS filter runs in a channel that computes, and not in one that rests.
+    if (std::ranges::any_of(engine.processors,
+                            [index](const Processor* processor) { return processor->isSwitchingLevel(index); }))
         return false;
 
     // At a full link the detector hears the linker alone, and its own input not at all.

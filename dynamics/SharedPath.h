@@ -18,11 +18,12 @@
 /// which counts as the same while the link is full and the linker gives every channel the same samples. Audio
 /// and trigger inputs differ.
 ///
-/// Sharing begins only while the states of those modules agree to the last bit, as after a reset, and when it
-/// ends the second channel's modules take over the first's states, as if they had run all along. The analysis
-/// runs after a change of parameters and, while it finds nothing to share, every 16 blocks; in between a block
-/// costs one question to each linker. Nothing per sample: it spares the second channel its detectors, envelopes and
-/// gain curves, which in Classic is a fifth of the gate's work.
+/// Sharing begins only while the states of those modules agree to the last bit, as after a reset, and no
+/// detector's switch from RMS to peak still fades, which would run one channel's RMS filter and not the other's.
+/// When it ends, the second channel's modules take over the first's states, as if they had run all along. The
+/// analysis runs after a change of parameters and, while it finds nothing to share, every 16 blocks; in between a
+/// block costs one question to each linker. Nothing per sample: it spares the second channel its detectors,
+/// envelopes and gain curves, which in Classic is a fifth of the gate's work.
 class DynamicsEngine::SharedPath {
 public:
     /// Made by the engine's `setUp`, before any processor. Allocates.
@@ -90,6 +91,9 @@ private:
     };
     Finding found;
     Finding shared;
+    /// The channels of the present sharing, kept because a processor may come or go before the sharing ends.
+    Processor* leader = nullptr;
+    Processor* follower = nullptr;
 
     bool enabled = true;
     bool stale = true;

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,6 +92,16 @@ TEST(LinkedChannels, ShareTheirGainOnlyWhileThatSoundsTheSame) {
                     rig.set(name, text);
         };
     };
+    // Plays several changes, each at its own time.
+    const auto inTurn = [](std::initializer_list<std::function<void(LinkedRig&, int frame)>> changes) {
+        return [changes = std::vector(changes)](LinkedRig& rig, int frame) {
+            for (const auto& change : changes)
+                change(rig, frame);
+        };
+    };
+    // A switch between peak and RMS fades for 20 ms, 960 frames. Near frame 27500 a burst's tail passes the
+    // threshold, where the gain follows every change of level.
+    const auto rms = at(5000, {{"Detector 1 RMS Window", "10"}, {"Detector 1 Mode", "1"}});
     const Case cases[]{
         {"Classic", classic, {}, true},
         {"Upward", upward, {}, true},
@@ -101,6 +113,20 @@ TEST(LinkedChannels, ShareTheirGainOnlyWhileThatSoundsTheSame) {
         {"Classic, RMS halfway", classic, at(20000, {{"Detector 1 Mode", "1"}}), true},
         {"Classic, look-ahead halfway", classic,
          at(24100, {{"VCA 1 Look-ahead Enabled", "1"}, {"Num Look-ahead Stages", "1"}}), true},
+        // Through a fade from RMS to peak the RMS filter still runs, and a channel that rests would miss that part
+        // of its history; the filters differ where the channels heard different levels before.
+        {"Classic, RMS, then peak, then RMS within the fade", classic,
+         inTurn({rms, at(27500, {{"Detector 1 Mode", "0"}}), at(27900, {{"Detector 1 Mode", "1"}})}), true},
+        {"Classic, RMS, then peak, then RMS after the fade", classic,
+         inTurn({rms, at(26000, {{"Detector 1 Mode", "0"}}), at(27500, {{"Detector 1 Mode", "1"}})}), true},
+        {"Classic, RMS half-linked, then linked, then peak", classic,
+         inTurn(
+             {at(5000, {{"Detector 1 RMS Window", "50"}, {"Detector 1 Mode", "1"}, {"Detector 1 Stereo Link", "50 %"}}),
+              at(26500, {{"Detector 1 Stereo Link", "100 %"}}), at(27500, {{"Detector 1 Mode", "0"}})}),
+         true},
+        // A switch that fades while the second channel rests goes on at its own pace there.
+        {"Classic, levels in amplitudes, then unlinked within the fade", classic,
+         inTurn({at(20000, {{"Detector 1 Domain", "0"}}), at(20400, {{"Detector 1 Stereo Link", "50 %"}})}), true},
         {"Upward, release from the trigger halfway", upward,
          at(20000, {{"Slot 30 Source", "Trigger Input"}, {"Slot 30 Target", "Cap 2 Release"}}), true},
     };
@@ -122,6 +148,31 @@ TEST(LinkedChannels, ShareTheirGainOnlyWhileThatSoundsTheSame) {
         EXPECT_EQ(outputs[1][0], outputs[0][0]);
         EXPECT_EQ(outputs[1][1], outputs[0][1]);
     }
+}
+
+// The engine shares between two processors only. One more, built while they share, must leave the second with
+// its own gain again, and not the newcomer; that is heard once the link is no longer full.
+TEST(LinkedChannels, GiveTheSecondItsOwnGainBackWhenAThirdJoins) {
+    const LinkedRig::Stereo in = bursts();
+    LinkedRig::Stereo outputs[2];
+    for (const bool allowed : {false, true}) {
+        LinkedRig rig;
+        rig.select(classic);
+        rig.engine.allowSharedPath(allowed);
+        std::optional<DynamicsEngine::Processor> third;
+        outputs[allowed] = rig.render(in, [&](int frame) {
+            if (frame >= 20000 && !third) {
+                third.emplace(rig.engine, 1);
+                third->input = &rig.rightInput;
+                rig.engine.resetParametersFromValues();
+            }
+            if (frame >= 22000 && frame < 22256)
+                rig.set("Detector 1 Stereo Link", "50 %");
+        });
+        EXPECT_EQ(rig.sharedBlocks > 0, allowed);
+    }
+    EXPECT_EQ(outputs[1][0], outputs[0][0]);
+    EXPECT_EQ(outputs[1][1], outputs[0][1]);
 }
 
 } // namespace
