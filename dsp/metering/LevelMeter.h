@@ -120,15 +120,21 @@ private:
     void fallByTheClock();
     void apply(float value, std::int64_t numSamples);
 
-    // The audio thread's.
+    /// Finds the extreme of `count` samples and `start`.
+    using Scan = float (*)(const float* samples, int count, float start);
+
+    // The audio thread's. What a block needs of the properties is worked out when they change.
     Probe probe;
     wave::Producer* input_ = nullptr;
     sr::ConverterStyleBase* converterStyle = nullptr;
     sr::ConverterBase* interpolator = nullptr;
     AlignedFloatBuffer scratch;
     std::optional<float> latestExtreme_;
+    Scan scan = nullptr;
     int measuredFactor = 1;
     float restInput = 0.0f;
+    bool highestCounts = true;
+    bool followsFactor = false; ///< Whether the oversampling factor must be watched.
 
     // Shared. The settings travel word by word: a reader that sees them half changed is asked to look again.
     std::atomic<Measured> published{};
