@@ -67,7 +67,7 @@ public:
     /// which must not ask for the reader's `level`.
     std::optional<float> latestExtreme() const { return latestExtreme_; }
 
-    /// The meter's node in the graph, an output of `meterOrder`.
+    /// The meter's node in the graph, an output of `meterOrder` unless the meter has joined a `MeterGroup`.
     wave::Producer& node() { return probe; }
 
     Detection detection() const override;
@@ -75,6 +75,8 @@ public:
     void reset() override;
 
 private:
+    friend class MeterGroup;
+
     class Probe final : public wave::Source {
     public:
         Probe(wave::Environment& environment, LevelMeter& meter)
