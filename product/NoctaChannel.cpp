@@ -151,6 +151,9 @@ void NoctaProcessor::NoctaChannel::wireMeters() {
     setUpMeter(outputMeter, audioMeterStyle, auditionSelect);
     setUpMeter(gainMeter, gainMeterStyle, engineProcessor.vca(0).gainFactor());
     setUpMeter(detectionMeter, detectionMeterStyle, detectionDecimator);
+    for (LevelMeter* meter : {&inputMeter, &outputMeter, &detectionMeter})
+        owner.meters.add(*meter);
+    owner.engineMeters.add(gainMeter);
 
     // In the order of `LevelSourceId`.
     for (LevelSource* source : std::initializer_list<LevelSource*>{&inputMeter, this, &gainMeter, &detectionMeter})

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/metering/MeterGroup.h"
 #include "dsp/wave/ConstantSource.h"
 #include "dsp/wave/SubEnvironment.h"
 #include "dynamics/StereoLinker.h"
@@ -102,6 +103,8 @@ private:
     std::unique_ptr<StereoNodes> stereo;       ///< Null in mono.
     wave::ConstantSource unityGain{getEnvironment(), 1.0f};
     wave::ConstantSource zeroGain{getEnvironment(), 0.0f};
+    MeterGroup meters{getEnvironment()}; ///< The channels' meters, one node for each environment.
+    MeterGroup engineMeters{subEnvironment};
     std::unique_ptr<RealTimeAudioBuffer> displayBuffer;
     std::vector<std::unique_ptr<NoctaSteadyStateSource>> steadyStateSources;
     std::vector<std::unique_ptr<NoctaChannel>> noctaChannels;

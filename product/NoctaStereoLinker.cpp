@@ -29,7 +29,7 @@ void NoctaProcessor::NoctaStereoLinker::setInput(int channel, wave::Producer* so
 
 /// Both paths mix the same inputs in the same way, so with the same gains, and none of them moving, they are equal.
 bool NoctaProcessor::NoctaStereoLinker::givesEveryChannelTheSame() const {
-    if (paths.size() < 2)
+    if (paths.size() < 2 || alikeEra == environment().shortcutEra())
         return true;
     const auto standsAt = [](const FloatParameterBus& gain, const FloatParameterBus& other) {
         return !gain.parameter().isRamping() && !other.parameter().isRamping() &&
@@ -38,10 +38,13 @@ bool NoctaProcessor::NoctaStereoLinker::givesEveryChannelTheSame() const {
     const Path& left = paths.front();
     const Path& right = paths.back();
     const bool levelled = left.selector.selection.get() != 0;
-    return left.selector.selection.get() == right.selector.selection.get() && left.selector.isSettled() &&
-           right.selector.isSettled() && standsAt(left.mixer.input(0), right.mixer.input(0)) &&
-           standsAt(left.mixer.input(1), right.mixer.input(1)) &&
-           (!levelled || standsAt(left.level.gain, right.level.gain));
+    const bool alike = left.selector.selection.get() == right.selector.selection.get() && left.selector.isSettled() &&
+                       right.selector.isSettled() && standsAt(left.mixer.input(0), right.mixer.input(0)) &&
+                       standsAt(left.mixer.input(1), right.mixer.input(1)) &&
+                       (!levelled || standsAt(left.level.gain, right.level.gain));
+    if (alike)
+        alikeEra = environment().shortcutEra();
+    return alike;
 }
 
 void NoctaProcessor::NoctaStereoLinker::processOutputs(std::span<float* const> /*out*/, int numSamples,

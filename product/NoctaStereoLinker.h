@@ -4,6 +4,7 @@
 #include "dsp/mixing/VolumeFilter.h"
 #include "product/NoctaProcessor.h"
 
+#include <cstdint>
 #include <deque>
 
 /// Decides what each channel's detector hears: the louder of the two side chains, weighted by the channel's mix and,
@@ -33,4 +34,7 @@ private:
 
     Modes modes{this};
     std::deque<Path> paths;
+    /// The shortcut era in which the paths were last found alike. They part only when a gain, a mix or a switch
+    /// moves, and each of those ends the shortcuts, so until then the check costs one comparison.
+    mutable std::uint64_t alikeEra = 0;
 };

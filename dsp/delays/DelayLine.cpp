@@ -74,6 +74,8 @@ void DelayLine::process(float* out, int numSamples) {
     if (control.isConstant && (!smoothing || std::abs(smoothedDelay - wholeDelay) < settledDistance)) {
         // The heads stand still meanwhile, so they must be aimed afresh when the delay moves again.
         activeHead = noHead;
+        if (const float* inPlace = ring().readInPlace(wholeDelay, numSamples))
+            return deliver(inPlace);
         return ring().read(wholeDelay, out, numSamples);
     }
 

@@ -5,8 +5,9 @@
 
 #include <array>
 
-/// A delay whose time may change while audio runs. A settled delay is a plain block copy; a moving one costs a
-/// smoother step and an interpolation per sample. Allocates only when the host's rate rises.
+/// A delay whose time may change while audio runs. A settled delay hands on its output where it lies in the ring,
+/// or copies it where the ring wraps; a moving one costs a smoother step and an interpolation per sample. Allocates
+/// only when the host's rate rises.
 class DelayLine : public DelayLineBase, public PropertyOwner {
 public:
     enum class ReadType {

@@ -34,7 +34,9 @@ void DelayLineBase::setMaxDelayMs(float milliseconds) {
 }
 
 void DelayLineBase::reset() {
+    const float* storageBefore = ring().storage();
     ring().setMaxDelay(maxDelaySamples());
+    forgetOutputIfMoved(storageBefore);
     firstBlock = true;
 }
 

@@ -65,8 +65,13 @@ int LevelMeter::oversamplingFactor() const {
 
 void LevelMeter::recompute(unsigned request) {
     measuredFactor = oversamplingFactor();
+    followsFactor = oversampled && converterStyle;
+    highestCounts = detection_ == Detection::highest;
+    const bool ignoresSign = inputDomain == LevelDomain::amplitude && outputDomain != LevelDomain::amplitude;
+    scan = highestCounts ? (ignoresSign ? peakMagnitudeKernel : maxValueKernel)
+                         : (ignoresSign ? minMagnitudeKernel : minValueKernel);
+
     const float rate = probe.environment().sampleRate() * static_cast<float>(measuredFactor);
-    const bool highestCounts = detection_ == Detection::highest;
     const float fallSign = highestCounts ? -1.0f : 1.0f;
     const bool latches = latchOverloads && highestCounts && ceiling > 0.0f;
 
@@ -96,7 +101,7 @@ void LevelMeter::recompute(unsigned request) {
 void LevelMeter::measure(int numSamples) {
     if (!input_ || numSamples < 1)
         return;
-    if (oversamplingFactor() != measuredFactor)
+    if (followsFactor && oversamplingFactor() != measuredFactor)
         recompute(settingsRequest);
 
     wave::Block block = input_->pullBlock(numSamples);
@@ -105,9 +110,6 @@ void LevelMeter::measure(int numSamples) {
         numSamples *= measuredFactor;
     }
 
-    const bool ignoresSign = inputDomain == LevelDomain::amplitude && outputDomain != LevelDomain::amplitude;
-    const auto scan = detection_ == Detection::highest ? (ignoresSign ? peakMagnitudeKernel : maxValueKernel)
-                                                       : (ignoresSign ? minMagnitudeKernel : minValueKernel);
     const float extreme = scan(block.samples, block.isConstant ? 1 : numSamples, restInput);
     latestExtreme_ = extreme;
     publish({extreme, numSamples});
@@ -118,8 +120,7 @@ void LevelMeter::publish(Measured block) {
         if (untaken.numSamples == 0)
             return block;
         const auto [lowest, highest] = std::minmax(block.value, untaken.value);
-        return Measured{detection_ == Detection::highest ? highest : lowest,
-                        std::min(untaken.numSamples + block.numSamples, mostSamples)};
+        return Measured{highestCounts ? highest : lowest, std::min(untaken.numSamples + block.numSamples, mostSamples)};
     };
 
     // The exchange fails only when the reader has just taken the word.

@@ -67,7 +67,7 @@ public:
     /// which must not ask for the reader's `level`.
     std::optional<float> latestExtreme() const { return latestExtreme_; }
 
-    /// The meter's node in the graph, an output of `meterOrder`.
+    /// The meter's node in the graph, an output of `meterOrder` unless the meter has joined a `MeterGroup`.
     wave::Producer& node() { return probe; }
 
     Detection detection() const override;
@@ -75,6 +75,8 @@ public:
     void reset() override;
 
 private:
+    friend class MeterGroup;
+
     class Probe final : public wave::Source {
     public:
         Probe(wave::Environment& environment, LevelMeter& meter)
@@ -120,15 +122,21 @@ private:
     void fallByTheClock();
     void apply(float value, std::int64_t numSamples);
 
-    // The audio thread's.
+    /// Finds the extreme of `count` samples and `start`.
+    using Scan = float (*)(const float* samples, int count, float start);
+
+    // The audio thread's. What a block needs of the properties is worked out when they change.
     Probe probe;
     wave::Producer* input_ = nullptr;
     sr::ConverterStyleBase* converterStyle = nullptr;
     sr::ConverterBase* interpolator = nullptr;
     AlignedFloatBuffer scratch;
     std::optional<float> latestExtreme_;
+    Scan scan = nullptr;
     int measuredFactor = 1;
     float restInput = 0.0f;
+    bool highestCounts = true;
+    bool followsFactor = false; ///< Whether the oversampling factor must be watched.
 
     // Shared. The settings travel word by word: a reader that sees them half changed is asked to look again.
     std::atomic<Measured> published{};

@@ -4,6 +4,7 @@
 #include "dsp/metering/CombinedLevelSource.h"
 #include "dsp/metering/LevelMeter.h"
 #include "dsp/metering/LevelSourceProxy.h"
+#include "dsp/metering/MeterGroup.h"
 #include "dsp/metering/RealTimeAudioBuffer.h"
 #include "dsp/metering/SpectrumSourceProxy.h"
 #include "dsp/sr/FIRConverter.h"
@@ -149,6 +150,30 @@ TEST_F(Meter, OversampledItFindsThePeakBetweenTheSamples) {
     environment.reset();
     idle(environment, 256);
     EXPECT_NEAR(meter.level(fast), -3.01, 0.01);
+}
+
+TEST(MeterGroup, ItsMetersReadAsTheyWouldAloneAndRestartWithTheEnvironment) {
+    wave::Environment environment{blockSize};
+    environment.setSampleRate(10000.0f);
+    Signal source{environment, [](int i) { return i % 700 == 0 ? 0.5f : 0.01f; }};
+    LevelMeter alone{environment}, grouped{environment};
+    MeterGroup group{environment};
+    group.add(grouped);
+    for (LevelMeter* meter : {&alone, &grouped})
+        meter->setInput(&source);
+
+    for (int time = 0; time < 2000; time += 10) {
+        idle(environment, 100);
+        ASSERT_EQ(grouped.latestExtreme(), alone.latestExtreme()) << "at " << time << " ms";
+        for (const int reading : {fast, held})
+            ASSERT_EQ(grouped.level(reading), alone.level(reading)) << "at " << time << " ms";
+    }
+    environment.reset();
+    EXPECT_FALSE(grouped.latestExtreme());
+
+    wave::Environment other{blockSize};
+    LevelMeter elsewhere{other};
+    EXPECT_THROW(group.add(elsewhere), std::invalid_argument);
 }
 
 TEST_F(Meter, ProxiesMirrorItCombineAndPassResetsOnOnce) {

@@ -57,6 +57,15 @@ TEST_F(Delay, StartsFromSilenceAndGlidesToANewTime) {
     EXPECT_EQ(lags(100), Samples(100, 960.0f));
 }
 
+TEST_F(Delay, ASettledLineHandsOnItsRingAndForgetsThatWhenTheRingMoves) {
+    line.smoothing = false;
+    settleAtSamples(10.0f, DelayLine::ReadType::interpolating);
+    const wave::Block settled = step(line);
+    EXPECT_EQ(settled[0], counting(now() - blockSize - 10));
+    line.setMaxDelayMs(2000.0f);
+    EXPECT_EQ(line.current()[0], 0.0f); // not a read of freed memory
+}
+
 TEST_F(Delay, WithoutSmoothingItInterpolatesAMovingDelay) {
     Signal wobble{environment, [](int i) { return 100.0f + 50.0f * noise(i); }};
     settleAtSamples(0.0f, DelayLine::ReadType::interpolating);

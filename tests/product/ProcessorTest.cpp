@@ -194,13 +194,21 @@ TEST(SideChain, AHiddenAuditionSwitchLeavesTheThresholdAlone) {
 }
 
 TEST(Stereo, ChannelsAreLinkedUntilTheMixPartsThem) {
-    for (const bool parted : {false, true}) {
+    // Parting them later ends a stretch in which both channels shared one detection.
+    struct Case {
+        bool partedFirst, partedLater;
+    };
+    for (const auto [partedFirst, partedLater] : {Case{false, false}, {true, false}, {false, true}}) {
+        SCOPED_TRACE(testing::Message() << "parted first " << partedFirst << ", later " << partedLater);
         GateRig rig;
         setByText(rig.gate.expertMode, "On");
-        setByText(rig.gate.rightSideChainMix, parted ? "1" : "0");
-        const auto [left, right] = rig.render({rig.steady(-6, 0.1), rig.steady(-50, 0.1)});
+        setByText(rig.gate.rightSideChainMix, partedFirst ? "1" : "0");
+        rig.render({rig.steady(-6, 0.1), rig.steady(-50, 0.1)});
+        if (partedLater)
+            setByText(rig.gate.rightSideChainMix, "1");
+        const auto [left, right] = rig.render({rig.steady(-6, 1), rig.steady(-50, 1)});
         EXPECT_NEAR(rig.finalPeakDb(left), -6, 0.01);
-        EXPECT_NEAR(rig.finalPeakDb(right), parted ? -80 : -50, 0.1);
+        EXPECT_NEAR(rig.finalPeakDb(right), partedFirst || partedLater ? -80 : -50, 0.1);
     }
 }
 
