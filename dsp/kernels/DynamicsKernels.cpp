@@ -103,7 +103,9 @@ private:
                                        _mm256_set1_ps(1.0f));
     const __m256 one = _mm256_set1_ps(1.0f);
     const __m256 longEnough = _mm256_cmp_ps(samples, _mm256_set1_ps(FLT_EPSILON), _CMP_GT_OQ);
-    return _mm256_blendv_ps(one, _mm256_sub_ps(one, power), longEnough);
+    // A select by masks: GCC turns `_mm256_blendv_ps` into a test of each lane's sign, which AVX without AVX2 can
+    // only do one lane at a time, with a branch for each.
+    return _mm256_or_ps(_mm256_and_ps(longEnough, _mm256_sub_ps(one, power)), _mm256_andnot_ps(longEnough, one));
 }
 
 /// The coefficients of `count` times, at least eight, in groups of eight; returns how many it wrote. A group is
