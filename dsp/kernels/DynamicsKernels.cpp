@@ -315,6 +315,31 @@ void capacitorEnvelopeKernel(const float* in, const float* attackTimes, const fl
     state = carriedState(y);
 }
 
+void steadyInputEnvelopeKernel(float target, double coefficient, float* out, double& state, int count) {
+    // After n steps the envelope lies at target - d (1 - c)^n, where d is the distance at the start.
+    const double x = target;
+    const double keep = 1.0 - coefficient;
+    const double keepTwo = keep * keep;
+    const __m128d firstPowers = _mm_setr_pd(keep, keepTwo);
+    const __m128d lastPowers = _mm_setr_pd(keepTwo * keep, keepTwo * keepTwo);
+    const double keepFour = keepTwo * keepTwo;
+    const __m128d targets = _mm_set1_pd(x);
+    double distance = x - state;
+    int i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        const __m128d distances = _mm_set1_pd(distance);
+        const __m128 first = _mm_cvtpd_ps(_mm_sub_pd(targets, _mm_mul_pd(distances, firstPowers)));
+        const __m128 last = _mm_cvtpd_ps(_mm_sub_pd(targets, _mm_mul_pd(distances, lastPowers)));
+        _mm_storeu_ps(out + i, _mm_movelh_ps(first, last));
+        distance *= keepFour;
+    }
+    for (; i < count; ++i) {
+        distance *= keep;
+        out[i] = static_cast<float>(x - distance);
+    }
+    state = carriedState(x - distance);
+}
+
 void constantEnvelopeKernel(const float* in, double attack, double release, float* out, double& state, int count) {
     const auto larger = [](double a, double b) { return a > b ? a : b; };
     const auto smaller = [](double a, double b) { return a < b ? a : b; };

@@ -46,3 +46,8 @@ void capacitorEnvelopeKernel(const float* in, const float* attackTimes, const fl
 
 /// `capacitorEnvelopeKernel` for times that stand still, given as their coefficients. Writes exactly `count` samples.
 void constantEnvelopeKernel(const float* in, double attack, double release, float* out, double& state, int count);
+
+/// The same for an input that holds the value `target` throughout, where `coefficient` is that of the side on which
+/// the envelope starts. The distance left to go shrinks by the same factor at each sample, so a group of four waits
+/// for the group before through one product alone. Writes exactly `count` samples.
+void steadyInputEnvelopeKernel(float target, double coefficient, float* out, double& state, int count);

@@ -60,6 +60,17 @@ double coefficientFor(double samples) {
     return z - (z * z) * (0.5 - z * (1.0 / 6));
 }
 
+/// Whether all `count` samples equal the first. Audio differs at once, so this mostly stops at the first group.
+bool holdsOneValue(const float* in, int count) {
+    const simd::Float4 first = in[0];
+    int i = 0;
+    for (; i + simd::lanes <= count; i += simd::lanes) {
+        if (simd::any(simd::notEqual(simd::load(in + i), first)))
+            return false;
+    }
+    return std::all_of(in + i, in + count, [&](float x) { return x == in[0]; });
+}
+
 float curved(float seconds, double distance, float curve) {
     const auto proportional = static_cast<float>(seconds * distance * curvePerDistance);
     return (seconds - proportional) * curve + proportional;
@@ -212,6 +223,11 @@ void Capacitor::followPlain(const float* in, const Controls& controls, float* ou
     // A gain keeps its direction for whole blocks. An envelope of the audio itself soon turns, and goes to the kernel.
     const double rise = plainAttackCoefficient.forSamples(controls.attack[0] * controls.sampleRate);
     const double fall = plainReleaseCoefficient.forSamples(controls.release[0] * controls.sampleRate);
+    // A held peak or a level that stands still: the envelope approaches it without ever crossing it.
+    if (holdsOneValue(in, numSamples)) {
+        steadyInputEnvelopeKernel(in[0], in[0] >= value ? rise : fall, out, value, numSamples);
+        return;
+    }
     int done = 0;
     if (in[0] >= value)
         done = EnvelopeLine{.lowest = 0.0, .highest = unbounded, .slope = rise}.follow(in, out, numSamples, value);

@@ -15,8 +15,9 @@
 /// - hold lets each release in along a quadratic ramp.
 ///
 /// One short recurrence per sample, or none while input and envelope both rest at the steady state. While the input
-/// stays on one side of the envelope, only one sample in four waits for the one before. The controls are looked at
-/// again only when they change; moving times cost an exponential for each group of four samples in which they moved.
+/// stays on one side of the envelope, only one sample in four waits for the one before; while it holds one value
+/// under times that stand still, that wait is a single product. The controls are looked at again only when they
+/// change; moving times cost an exponential for each group of four samples in which they moved.
 class Capacitor : public wave::Filter {
 public:
     /// Knows where the envelope settles in silence, so that it can start there instead of travelling there.

@@ -430,4 +430,28 @@ TEST(ConstantEnvelopeKernel, EqualsOneStepAtATimeWhicheverSideIsFaster) {
     }
 }
 
+TEST(SteadyInputEnvelopeKernel, EqualsOneStepAtATimeFromEitherSide) {
+    // From a tiny coefficient, whose distance hardly shrinks in a block, to one that arrives at once; the lengths
+    // leave a tail after the groups of four.
+    struct Case {
+        double state;
+        float target;
+        double coefficient;
+        int count;
+    };
+    for (const auto [state, target, coefficient, count] :
+         {Case{1.2, 1.0f, 5e-5, 1024}, {0.25, 0.75f, 0.01, 37}, {-3.0, 2.0f, 0.6, 101}, {2.0, -1.0f, 1.0, 9}}) {
+        SCOPED_TRACE(testing::Message() << state << " to " << target << " by " << coefficient);
+        std::vector<float> out(count);
+        double envelope = state;
+        steadyInputEnvelopeKernel(target, coefficient, out.data(), envelope, count);
+        double expected = state;
+        for (int i = 0; i < count; ++i) {
+            expected += (target - expected) * coefficient;
+            ASSERT_NEAR(out[i], expected, 1e-6 * std::abs(expected)) << i;
+        }
+        EXPECT_NEAR(envelope, expected, 1e-12);
+    }
+}
+
 } // namespace
