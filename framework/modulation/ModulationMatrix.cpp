@@ -40,6 +40,8 @@ wave::Producer& ModulationMatrix::getGlobalTargetController(int target) {
     if (!controller) {
         getTarget(target).prepareToRender();
         controller = std::make_unique<GlobalTargetController>(*this, getTarget(target));
+        for (VoiceMatrix* voice : voices)
+            voice->makeController(target);
     }
     return *controller;
 }

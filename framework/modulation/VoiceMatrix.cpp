@@ -19,10 +19,14 @@ ModulationMatrix::VoiceMatrix::VoiceMatrix(ModulationMatrix& matrix)
     : matrix(matrix), gain_(std::make_unique<FloatParameterSource>(matrix.environment(), 0.0f)),
       scope(std::make_unique<Scope>(matrix)) {
     scope->copySourcesFrom(*matrix.globalScope);
-    for (const auto& target : matrix.targets)
-        targetControllers.push_back(std::make_unique<TargetController>(matrix, *target, *scope));
+    targetControllers.resize(matrix.targets.size());
     for (int slot = 0; slot < matrix.layout.numSlots; ++slot)
-        scope->setLevel(slot, controllerOf(matrix.layout.firstLevelTarget + slot));
+        scope->setLevel(slot, makeController(matrix.layout.firstLevelTarget + slot));
+    // A global controller reads the controllers of every voice.
+    for (std::size_t target = 0; target < matrix.globalTargetControllers.size(); ++target) {
+        if (matrix.globalTargetControllers[target])
+            makeController(static_cast<int>(target));
+    }
 }
 
 ModulationMatrix::VoiceMatrix::~VoiceMatrix() {
@@ -38,9 +42,16 @@ void ModulationMatrix::VoiceMatrix::setSource(int source, int bank, wave::Produc
     scope->setSource(source, bank, producer);
 }
 
-wave::Producer& ModulationMatrix::VoiceMatrix::getTargetController(int target) const {
+wave::Producer& ModulationMatrix::VoiceMatrix::getTargetController(int target) {
     matrix.getTarget(target).prepareToRender();
-    return controllerOf(target);
+    return makeController(target);
+}
+
+auto ModulationMatrix::VoiceMatrix::makeController(int target) -> TargetController& {
+    auto& controller = targetControllers.at(static_cast<std::size_t>(target));
+    if (!controller)
+        controller = std::make_unique<TargetController>(matrix, matrix.getTarget(target), *scope);
+    return *controller;
 }
 
 void ModulationMatrix::VoiceMatrix::activate(float fadeSeconds) {

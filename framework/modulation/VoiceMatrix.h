@@ -28,7 +28,7 @@ public:
     void setSource(int source, int bank, wave::Producer* producer);
 
     /// The node that gives a target's value in this voice. Allocates the first time.
-    wave::Producer& getTargetController(int target) const;
+    wave::Producer& getTargetController(int target);
 
     /// The voice's weight when voices are combined, 0 at first.
     FloatParameterSource& gain() const { return *gain_; }
@@ -39,9 +39,15 @@ public:
     bool isActive() const { return active; }
 
 private:
+    friend class ModulationMatrix;
     friend class ModulationMatrix::GlobalTargetController;
     friend class ModulationMatrix::VoiceTracker;
 
+    /// A target's controller is made when the target is first asked for, here or through the matrix's global
+    /// controller of it: a voice then holds controllers only for what is wired, and those lie together in memory, in
+    /// the order of wiring, beside the nodes that read them. Allocates the first time.
+    TargetController& makeController(int target);
+    /// One that has been made.
     TargetController& controllerOf(int target) const { return *targetControllers[static_cast<std::size_t>(target)]; }
     /// Makes way for `successor`.
     void fadeOut(const VoiceMatrix& successor, int numSamples);
@@ -50,7 +56,7 @@ private:
     ModulationMatrix& matrix;
     std::unique_ptr<FloatParameterSource> gain_;
     std::unique_ptr<Scope> scope;
-    std::vector<std::unique_ptr<TargetController>> targetControllers;
+    std::vector<std::unique_ptr<TargetController>> targetControllers; ///< By target; null until made.
     bool active = false;
     float fadeTimeSeconds = 0;
     float runningFadeSeconds = 0;
