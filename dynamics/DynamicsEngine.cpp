@@ -157,6 +157,6 @@ void DynamicsEngine::onSampleRateChanged() {
 
 void DynamicsEngine::removeProcessor(const Processor& processor) {
     if (sharedPath)
-        sharedPath->release();
+        sharedPath->forget(processor);
     std::erase(processors, &processor);
 }

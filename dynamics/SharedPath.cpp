@@ -65,6 +65,13 @@ void DynamicsEngine::SharedPath::update() {
         start();
 }
 
+void DynamicsEngine::SharedPath::forget(const Processor& leaving) {
+    if (&leaving == leader || &leaving == follower)
+        release();
+    else
+        stop();
+}
+
 void DynamicsEngine::SharedPath::release() {
     if (!sharing)
         return;

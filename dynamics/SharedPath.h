@@ -43,8 +43,9 @@ public:
 
     [[nodiscard]] bool isSharing() const { return sharing; }
 
-    /// Gives the second channel its own gains back, without handing over any state; for a processor that goes.
-    void release();
+    /// Ends the sharing for a processor that goes. If it is one of the two that share, the other keeps its own
+    /// gains without any state handed over; a second channel that stays takes over the first's states, as at any end.
+    void forget(const Processor& leaving);
 
 private:
     enum class Verdict : std::int8_t { unknown, visiting, same, differs };
@@ -58,6 +59,8 @@ private:
 
     void analyse();
     void start();
+    /// Gives the second channel its own gains back, without handing over any state.
+    void release();
     /// Hands the first channel's states to the second and ends the sharing. Tells whether there was a sharing and
     /// every state could be handed over.
     bool stop();

@@ -57,7 +57,7 @@ TEST_F(Delay, StartsFromSilenceAndGlidesToANewTime) {
     EXPECT_EQ(lags(100), Samples(100, 960.0f));
 }
 
-TEST_F(Delay, ASettledLineHandsOnItsRingAndForgetsThatWhenTheRingMoves) {
+TEST_F(Delay, ASettledLineForgetsTheOutputItReadInPlaceWhenItsRingMoves) {
     line.smoothing = false;
     settleAtSamples(10.0f, DelayLine::ReadType::interpolating);
     const wave::Block settled = step(line);

@@ -152,27 +152,34 @@ TEST(LinkedChannels, ShareTheirGainOnlyWhileThatSoundsTheSame) {
 
 // The engine shares between two processors only. One more, built while they share, must leave the second with
 // its own gain again, and not the newcomer; that is heard once the link is no longer full.
-TEST(LinkedChannels, GiveTheSecondItsOwnGainBackWhenAThirdJoins) {
+TEST(LinkedChannels, GiveTheSecondItsOwnGainBackWhenAThirdComesOrGoes) {
     const LinkedRig::Stereo in = bursts();
-    LinkedRig::Stereo outputs[2];
-    for (const bool allowed : {false, true}) {
-        LinkedRig rig;
-        rig.select(classic);
-        rig.engine.allowSharedPath(allowed);
-        std::optional<DynamicsEngine::Processor> third;
-        outputs[allowed] = rig.render(in, [&](int frame) {
-            if (frame >= 20000 && !third) {
-                third.emplace(rig.engine, 1);
-                third->input = &rig.rightInput;
-                rig.engine.resetParametersFromValues();
-            }
-            if (frame >= 22000 && frame < 22256)
-                rig.set("Detector 1 Stereo Link", "50 %");
-        });
-        EXPECT_EQ(rig.sharedBlocks > 0, allowed);
+    for (const bool thirdStays : {true, false}) {
+        SCOPED_TRACE(thirdStays ? "a third joins" : "a third comes and goes between two blocks");
+        LinkedRig::Stereo outputs[2];
+        for (const bool allowed : {false, true}) {
+            LinkedRig rig;
+            rig.select(classic);
+            rig.engine.allowSharedPath(allowed);
+            std::optional<DynamicsEngine::Processor> third;
+            bool joined = false;
+            outputs[allowed] = rig.render(in, [&](int frame) {
+                if (frame >= 20000 && !joined) {
+                    joined = true;
+                    third.emplace(rig.engine, 1);
+                    third->input = &rig.rightInput;
+                    rig.engine.resetParametersFromValues();
+                    if (!thirdStays)
+                        third.reset();
+                }
+                if (frame >= 22000 && frame < 22256)
+                    rig.set("Detector 1 Stereo Link", "50 %");
+            });
+            EXPECT_EQ(rig.sharedBlocks > 0, allowed);
+        }
+        EXPECT_EQ(outputs[1][0], outputs[0][0]);
+        EXPECT_EQ(outputs[1][1], outputs[0][1]);
     }
-    EXPECT_EQ(outputs[1][0], outputs[0][0]);
-    EXPECT_EQ(outputs[1][1], outputs[0][1]);
 }
 
 } // namespace
