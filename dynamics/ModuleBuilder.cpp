@@ -248,7 +248,9 @@ wave::Producer& DynamicsEngine::Processor::ModuleBuilder::buildVCA() {
     VCAParameterSet& set = sets.vcas.getSet(index);
     auto& vca = make<VCA>(layout);
     vca.input = signalOf(VCATarget::input);
-    vca.setGainInput(*signalOf(VCATarget::gainChange));
+    wave::Producer* gainChange = signalOf(VCATarget::gainChange);
+    processor.gainChanges.push_back(gainChange);
+    vca.setGainInput(*gainChange);
     vca.lookAhead.source = signalOf(VCATarget::lookAhead);
     vca.setConvolverLatency(ConvolverKernels::latency);
     bindings.bind(set.lookAheadEnabled, vca.lookAheadEnabled);

@@ -67,9 +67,8 @@ void DynamicsEngine::Processor::addModule(ModuleKind kind, wave::Producer& outpu
 }
 
 void DynamicsEngine::Processor::followGainOf(const Processor* leader, int vcaIndex) {
-    const ModuleTargets targets{firstTargetIndex(engine.layout(), ModuleKind::vca, vcaIndex)};
     const Processor& source = leader != nullptr ? *leader : *this;
-    vca(vcaIndex).setGainInput(source.voice->getTargetController(targets[VCATarget::gainChange]));
+    vca(vcaIndex).setGainInput(*source.gainChanges[static_cast<std::size_t>(vcaIndex)]);
 }
 
 bool DynamicsEngine::Processor::isSwitchingLevel(int detectorIndex) const {

@@ -45,6 +45,7 @@ public:
     void rebuildConvolvers();
 
     /// Has a VCA take its gain from the same VCA of `leader`, or from this processor's own modules again for null.
+    /// Never allocates.
     void followGainOf(const Processor* leader, int vcaIndex);
 
     /// Whether a detector's switch between peak and RMS fades, as of the block last rendered. Its RMS filter runs
@@ -91,5 +92,8 @@ private:
     /// The last node of each module.
     PerKind<std::vector<wave::Producer*>> modules;
     std::vector<const Router*> levelSwitches; ///< Each detector's switch between its peak and its RMS.
+    /// Each VCA's own gain change, kept from the wiring so that following another's gain never asks the matrix,
+    /// which may allocate, on the audio thread.
+    std::vector<wave::Producer*> gainChanges;
     ScopedBindings bindings;
 };
