@@ -12,10 +12,6 @@
 
 namespace gui {
 
-// The two back ends, in the tests' short words.
-inline constexpr GraphicsAccelerationMode gdi = graphicsMode::gdi;
-inline constexpr GraphicsAccelerationMode openGL = graphicsMode::openGl60Hz;
-
 /// Ends at the first timer message: those come last, and on a slow machine they never run out.
 inline void pumpMessages() {
     MSG message{};
@@ -43,13 +39,13 @@ protected:
     ~HostWindow() override {
         close();
         DestroyWindow(host);
-        graphicsAccelerationMode = openGL;
+        graphicsAccelerationMode = graphicsMode::openGl60Hz;
         forcedBackingScale = 0.0f;
     }
 
     void open(GraphicsAccelerationMode mode, float scale = 1.0f) {
         ASSERT_NO_FATAL_FAILURE(openAnyBackEnd(mode, scale));
-        ASSERT_EQ(ui->frameClock.get(), mode != gdi) << "OpenGL is not available";
+        ASSERT_EQ(ui->frameClock.get(), mode != graphicsMode::gdi) << "OpenGL is not available";
     }
 
     void openAnyBackEnd(GraphicsAccelerationMode mode, float scale = 1.0f) {

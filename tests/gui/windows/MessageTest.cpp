@@ -74,7 +74,7 @@ protected:
 
 TEST_F(Messages, ADragTurnsAKnobOverTwoHundredUnitsAndATenthWithControl) {
     for (const auto& [keys, expected] : {std::pair<WPARAM, int>{0, 2048}, {MK_CONTROL, 205}}) {
-        Knob& knob = *openGallery(openGL, 2.0f).knob;
+        Knob& knob = *openGallery(graphicsMode::openGl60Hz, 2.0f).knob;
         knob.acceleration = false;
         const GestureLog log(knob);
         sendMouse(WM_LBUTTONDOWN, {46, 46}, keys | MK_LBUTTON);
@@ -89,7 +89,7 @@ TEST_F(Messages, ADragTurnsAKnobOverTwoHundredUnitsAndATenthWithControl) {
 }
 
 TEST_F(Messages, ADragEndsWhenAnotherWindowTakesTheMouse) {
-    Knob& knob = *openGallery(gdi).knob;
+    Knob& knob = *openGallery(graphicsMode::gdi).knob;
     const GestureLog log(knob);
     sendMouse(WM_LBUTTONDOWN, {46, 46}, MK_LBUTTON);
     SetCapture(host);
@@ -106,7 +106,7 @@ TEST_F(Messages, ASubclassOfTheWindowSeesItToItsEnd) {
         sawEnd = message == WM_NCDESTROY;
         return CallWindowProcW(subclassed, target, message, wParam, lParam);
     };
-    ASSERT_NO_FATAL_FAILURE(open(gdi));
+    ASSERT_NO_FATAL_FAILURE(open(graphicsMode::gdi));
     subclassed =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclass)));
     root().fullScreen = true;
@@ -116,7 +116,7 @@ TEST_F(Messages, ASubclassOfTheWindowSeesItToItsEnd) {
 }
 
 TEST_F(Messages, AWheelGestureEndsByItself) {
-    Knob& knob = *openGallery(gdi, 1.5f).knob;
+    Knob& knob = *openGallery(graphicsMode::gdi, 1.5f).knob;
     const GestureLog log(knob);
     for (int notch = 0; notch < 3; ++notch)
         sendMouse(WM_MOUSEWHEEL, {46, 46}, MAKEWPARAM(0, WHEEL_DELTA));
@@ -142,7 +142,7 @@ TEST_F(Messages, ReachControlsInLogicalTerms) {
         std::tuple<Point, Modifiers, Point> last;
         Point lastSteps;
     };
-    ASSERT_NO_FATAL_FAILURE(open(gdi, 2.0f));
+    ASSERT_NO_FATAL_FAILURE(open(graphicsMode::gdi, 2.0f));
     auto& probe = root().add<Probe>();
     probe.setBounds(90, 40, 50, 50);
 
@@ -175,7 +175,7 @@ TEST_F(Messages, ReachControlsInLogicalTerms) {
 }
 
 TEST_F(Messages, TimersOutliveFullScreenMode) {
-    ASSERT_NO_FATAL_FAILURE(open(gdi));
+    ASSERT_NO_FATAL_FAILURE(open(graphicsMode::gdi));
     root().fullScreen = true;
     int ticks = 0;
     const auto timer = ui->createTimer();
@@ -188,7 +188,7 @@ TEST_F(Messages, TimersOutliveFullScreenMode) {
 }
 
 TEST_F(Messages, AMenuIsChosenFromWhileFramesGoOn) {
-    SelectButton& select = *openGallery(openGL).select;
+    SelectButton& select = *openGallery(graphicsMode::openGl60Hz).select;
     const GestureLog log(select);
     std::atomic<int> framesUnderMenu = 0;
     auto timer = ui->createTimer();
@@ -214,7 +214,7 @@ TEST_F(Messages, AMenuIsChosenFromWhileFramesGoOn) {
 }
 
 TEST_F(Messages, TypedTextIsCommittedByEnterAndDroppedByEscape) {
-    openGallery(openGL);
+    openGallery(graphicsMode::openGl60Hz);
     const auto editor = ui->createTextEditor();
     std::vector<std::string> commits;
     const Callback record(editor->textChanged, [&] { commits.push_back(editor->text().text); });
@@ -241,7 +241,7 @@ TEST_F(Messages, TypedTextIsCommittedByEnterAndDroppedByEscape) {
 }
 
 TEST_F(Messages, AMessageBoxDisablesTheHostAndReportsCancel) {
-    openGallery(openGL);
+    openGallery(graphicsMode::openGl60Hz);
     const HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | WS_DISABLED, 0, 0, 9, 9, host,
                                        nullptr, nullptr, nullptr);
     const HWND mixer =
@@ -261,7 +261,7 @@ TEST_F(Messages, AMessageBoxDisablesTheHostAndReportsCancel) {
 }
 
 TEST_F(Messages, FileDialogsReturnPathsAndLeaveTheCurrentDirectoryAlone) {
-    ASSERT_NO_FATAL_FAILURE(open(gdi));
+    ASSERT_NO_FATAL_FAILURE(open(graphicsMode::gdi));
     const auto directory = std::filesystem::current_path();
     const std::string folder = utf16ToUtf8(std::filesystem::temp_directory_path().append("").wstring());
 
@@ -301,18 +301,19 @@ TEST_F(Messages, TheHostMayCloseTheEditorInsideAnyModalLoopOrHandler) {
         [&] { return ui->createSelectFolderDialog()->run(); },
     };
     for (const auto& confirmed : modalCalls) {
-        const Callback onClick(openGallery(openGL).button->clickedEvent, [&] { EXPECT_FALSE(confirmed()); });
+        const Callback onClick(openGallery(graphicsMode::openGl60Hz).button->clickedEvent,
+                               [&] { EXPECT_FALSE(confirmed()); });
         const User user = pressing(IDOK, closeEditor);
         click({140, 24});
         EXPECT_EQ(ui, nullptr);
         EXPECT_TRUE(IsWindowEnabled(host));
     }
     {
-        const Callback onClick(openGallery(openGL).button->clickedEvent, [&] { close(); });
+        const Callback onClick(openGallery(graphicsMode::openGl60Hz).button->clickedEvent, [&] { close(); });
         click({140, 24});
         EXPECT_EQ(ui, nullptr);
     }
-    openGallery(openGL);
+    openGallery(graphicsMode::openGl60Hz);
     const User user([&] {
         if (openMenu() != nullptr)
             close();
@@ -323,7 +324,8 @@ TEST_F(Messages, TheHostMayCloseTheEditorInsideAnyModalLoopOrHandler) {
 }
 
 TEST_F(Messages, AnExceptionStaysInsideTheWindowProcedure) {
-    const Callback onClick(openGallery(openGL).button->clickedEvent, [] { throw std::runtime_error("failed"); });
+    const Callback onClick(openGallery(graphicsMode::openGl60Hz).button->clickedEvent,
+                           [] { throw std::runtime_error("failed"); });
     EXPECT_NO_THROW(click({140, 24}));
     const RootLock lock(root());
     root().setSize(300, 200); // returns only if the render thread can have the lock

@@ -121,7 +121,7 @@ protected:
         Screenshot shown;
         const auto matches = [&] {
             shown = screenshot();
-            if (mode == gdi)
+            if (mode == graphicsMode::gdi)
                 return countDifferences(shown, expected, 0) == 0;
             return countDifferences(shown, expected, 6) < std::ssize(expected) / 30 &&
                    countDifferences(shown, expected, 96) < 20;
@@ -148,14 +148,14 @@ protected:
 
 TEST_F(Rendering, BothBackEndsShowTheSamePictureAlsoAfterSmallChanges) {
     for (const float scale : {1.0f, 1.5f, 2.0f}) {
-        for (const auto mode : {gdi, openGL}) {
+        for (const auto mode : {graphicsMode::gdi, graphicsMode::openGl60Hz}) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << " at scale " << scale);
             ASSERT_NO_FATAL_FAILURE(open(mode, scale));
             const Gallery gallery(*ui);
             liftOutOfHost();
             EXPECT_EQ(windowRectOf(window()).width(), snapToPixel(401, scale));
             EXPECT_EQ(root().width(), 401.0f);
-            if (mode == openGL)
+            if (mode == graphicsMode::openGl60Hz)
                 awaitFrames(3);
             expectScreenToShowTree(mode);
             {
@@ -193,18 +193,18 @@ TEST_F(Rendering, FallsBackToGdiWhicheverStepOfOpenGLFails) {
          }) {
         SCOPED_TRACE(name);
         const DriverFault fault(entry, replacement);
-        ASSERT_NO_FATAL_FAILURE(openAnyBackEnd(openGL));
+        ASSERT_NO_FATAL_FAILURE(openAnyBackEnd(graphicsMode::openGl60Hz));
         ASSERT_FALSE(ui->frameClock);
         EXPECT_EQ(GetWindow(window(), GW_HWNDFIRST), GetWindow(window(), GW_HWNDLAST)) << "the failed window is left";
         const Gallery gallery(*ui);
-        expectScreenToShowTree(gdi);
+        expectScreenToShowTree(graphicsMode::gdi);
         gallery.light->on = true;
-        expectScreenToShowTree(gdi);
+        expectScreenToShowTree(graphicsMode::gdi);
     }
 }
 
 TEST_F(Rendering, FollowsChangesOfSizeScaleAndScreenMode) {
-    for (const auto mode : {gdi, openGL}) {
+    for (const auto mode : {graphicsMode::gdi, graphicsMode::openGl60Hz}) {
         SCOPED_TRACE(mode);
         ASSERT_NO_FATAL_FAILURE(open(mode));
         auto& label = root().add<Label>();
@@ -227,7 +227,7 @@ TEST_F(Rendering, FollowsChangesOfSizeScaleAndScreenMode) {
         }
         const HWND popup = window();
         EXPECT_EQ(root().height(), static_cast<float>(GetSystemMetrics(SM_CYSCREEN)) / 2);
-        if (mode == openGL)
+        if (mode == graphicsMode::openGl60Hz)
             awaitFrames(2);
         SendMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
         EXPECT_EQ(window(), child);
@@ -242,7 +242,7 @@ TEST_F(Rendering, NoFailureOfTheRenderThreadHangsOrEndsTheHost) {
         using Control::Control;
         void paint(Canvas& /*canvas*/) override { throw std::runtime_error("cannot paint"); }
     };
-    ASSERT_NO_FATAL_FAILURE(open(openGL));
+    ASSERT_NO_FATAL_FAILURE(open(graphicsMode::openGl60Hz));
     awaitFrames(1);
     {
         const RootLock lock(root());
@@ -273,7 +273,7 @@ TEST_F(Rendering, NoFailureOfTheRenderThreadHangsOrEndsTheHost) {
 TEST_F(Rendering, OpeningAndClosingLeavesNothingBehind) {
     const auto cycle = [&](int times) {
         for (int i = 0; i < times && !HasFailure(); ++i) {
-            ASSERT_NO_FATAL_FAILURE(open(i % 2 == 0 ? openGL : gdi));
+            ASSERT_NO_FATAL_FAILURE(open(i % 2 == 0 ? graphicsMode::openGl60Hz : graphicsMode::gdi));
             auto& label = root().add<Label>();
             label.line().text = "Text";
             label.setBounds(0, 0, 50, 20);
