@@ -1,5 +1,6 @@
 #include "dynamics/SharedPath.h"
 
+#include "dsp/wave/SubEnvironment.h"
 #include "dynamics/Layout.h"
 #include "dynamics/Processor.h"
 #include "dynamics/StereoLinker.h"
@@ -39,6 +40,7 @@ DynamicsEngine::SharedPath::SharedPath(DynamicsEngine& engine)
         finding->vcas.resize(static_cast<std::size_t>(layout.numModules[ModuleKind::vca]));
     }
 
+    fullScaleSwitches.reserve(static_cast<std::size_t>(layout.numModules[ModuleKind::detector]));
     for (int index = 0; index < layout.numModules[ModuleKind::detector]; ++index)
         bindings.bind(engine.parameterSets().detectors.getSet(index).mode, detectorModes.emplace_back(peakMode));
 }
@@ -49,7 +51,7 @@ void DynamicsEngine::SharedPath::update() {
         return;
     }
     if (!stale) {
-        if (sharing ? linkersAgree() : blocksUntilRetry-- > 0)
+        if (sharing ? linkersStillAgree() : blocksUntilRetry-- > 0)
             return;
     }
 
@@ -107,6 +109,11 @@ void DynamicsEngine::SharedPath::start() {
     shared = found; // within the capacity reserved
     leader = engine.processors.front();
     follower = engine.processors.back();
+    fullScaleSwitches.clear(); // within the capacity reserved
+    for (int index = 0; index < engine.layout().numModules[ModuleKind::detector]; ++index)
+        fullScaleSwitches.emplace_back(&leader->detector(index).fullScaleInput,
+                                       &follower->detector(index).fullScaleInput);
+    linkersAgreedEra = engine.environment->shortcutEra();
     for (std::size_t vca = 0; vca < shared.vcas.size(); ++vca) {
         if (shared.vcas[vca])
             follower->followGainOf(leader, static_cast<int>(vca));
@@ -142,6 +149,19 @@ bool DynamicsEngine::SharedPath::linkersAgree() const {
             return false;
     }
     return true;
+}
+
+bool DynamicsEngine::SharedPath::linkersStillAgree() {
+    // A linker's answer stands until a setting changes, and every such change ends the shortcuts.
+    if (const std::uint64_t era = engine.environment->shortcutEra(); era != linkersAgreedEra) {
+        for (int index = 0; index < engine.layout().numModules[ModuleKind::detector]; ++index) {
+            if (!engine.stereoLinkers[static_cast<std::size_t>(index)]->givesEveryChannelTheSame())
+                return false;
+        }
+        linkersAgreedEra = era;
+    }
+    return std::ranges::all_of(fullScaleSwitches,
+                               [](const auto& both) { return both.first->get() == both.second->get(); });
 }
 
 template <typename Decide>
