@@ -27,7 +27,7 @@ void LevelMeter::Probe::produce(float* /*out*/, int numSamples, wave::Trigger /*
 }
 
 LevelMeter::LevelMeter(wave::Environment& environment) : probe(environment, *this) {
-    static_assert(std::atomic<Measured>::is_always_lock_free);
+    static_assert(sizeof(Measured) == sizeof(std::uint64_t));
     environment.addResettable(probe);
     probe.setOutputOrder(wave::Producer::meterOrder);
     restart();
@@ -48,7 +48,7 @@ void LevelMeter::setInterpolator(sr::ConverterStyleBase& style, sr::ConverterBas
 
 void LevelMeter::restart() {
     latestExtreme_.reset();
-    published.store({});
+    published.store(0);
     recompute(restartRequest);
 }
 
@@ -124,8 +124,9 @@ void LevelMeter::publish(Measured block) {
     };
 
     // The exchange fails only when the reader has just taken the word.
-    Measured untaken = published.load(std::memory_order_relaxed);
-    while (!published.compare_exchange_weak(untaken, mergedWith(untaken))) {
+    std::uint64_t untaken = published.load(std::memory_order_relaxed);
+    while (!published.compare_exchange_weak(
+        untaken, std::bit_cast<std::uint64_t>(mergedWith(std::bit_cast<Measured>(untaken))))) {
     }
 }
 
@@ -135,7 +136,7 @@ LevelSource::Detection LevelMeter::detection() const {
 
 float LevelMeter::level(int index) {
     followRequests();
-    if (const Measured taken = published.exchange({}); taken.numSamples > 0) {
+    if (const auto taken = std::bit_cast<Measured>(published.exchange(0)); taken.numSamples > 0) {
         apply(taken.value, taken.numSamples);
         idle = false;
     } else {

@@ -139,7 +139,7 @@ private:
     bool followsFactor = false; ///< Whether the oversampling factor must be watched.
 
     // Shared. The settings travel word by word: a reader that sees them half changed is asked to look again.
-    std::atomic<Measured> published{};
+    std::atomic<std::uint64_t> published{0}; ///< A `Measured`, as a plain word, which the compiler keeps in a register.
     std::atomic<unsigned> requests{0};
     std::atomic<Detection> sharedDetection{Detection::highest};
     std::array<std::atomic<std::uint32_t>, std::tuple_size_v<SettingsWords>> sharedSettings{};
