@@ -64,8 +64,7 @@ void DelayRingBuffer::writeAcrossEnd(const float* samples, int count, int before
     std::copy_n(samples + beforeEnd, count - beforeEnd, buffer.data());
 }
 
-void DelayRingBuffer::read(int delay, float* out, int count) const {
-    const int start = readStart(delay, count);
+void DelayRingBuffer::readAcrossEnd(int start, float* out, int count) const {
     const int beforeEnd = std::min(count, capacity() - start);
     if (start < filled_)
         std::copy_n(buffer.data() + start, beforeEnd, out);

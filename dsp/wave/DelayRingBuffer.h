@@ -48,7 +48,13 @@ public:
 
     /// Reads the block last written as it was `delay` samples earlier. The delay may pass the nominal maximum
     /// as far as the capacity holds it.
-    void read(int delay, float* out, int count) const;
+    void read(int delay, float* out, int count) const {
+        const int start = readStart(delay, count);
+        if (start + count <= capacity() && start < filled_)
+            std::copy_n(buffer.data() + start, count, out);
+        else
+            readAcrossEnd(start, out, count);
+    }
     /// The same samples where they lie, if they lie in one piece, with room to the end of their last group of four,
     /// and were all written; null otherwise. They stay there until the next `write`, or a `setMaxDelay` or `reserve`
     /// that allocates, and need not be aligned.
@@ -81,6 +87,8 @@ public:
 private:
     int capacityFor(int maxDelaySamples) const;
     void writeAcrossEnd(const float* samples, int count, int beforeEnd);
+    /// Where the ring wraps, or some samples were not written.
+    void readAcrossEnd(int start, float* out, int count) const;
     /// The ring index of the first sample that `read` gives.
     int readStart(int delay, int count) const {
         return (writePosition_ - std::clamp(delay, 0, capacity() - count) - count) & mask_;
