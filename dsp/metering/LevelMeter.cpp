@@ -98,7 +98,13 @@ void LevelMeter::recompute(unsigned request) {
     requests.fetch_or(request, std::memory_order_release);
 }
 
-void LevelMeter::measure(int numSamples) {
+void LevelMeter::measureAll(std::span<LevelMeter* const> meters, int numSamples) {
+    for (LevelMeter* meter : meters)
+        meter->measure(numSamples);
+}
+
+// Inlined into the group's loop, which calls it for every meter in every block.
+[[gnu::always_inline]] inline void LevelMeter::measure(int numSamples) {
     if (!input_ || numSamples < 1)
         return;
     if (followsFactor && oversamplingFactor() != measuredFactor)
@@ -115,7 +121,7 @@ void LevelMeter::measure(int numSamples) {
     publish({extreme, numSamples});
 }
 
-void LevelMeter::publish(Measured block) {
+[[gnu::always_inline]] inline void LevelMeter::publish(Measured block) {
     const auto mergedWith = [&](Measured untaken) {
         if (untaken.numSamples == 0)
             return block;

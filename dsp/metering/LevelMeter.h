@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace sr {
 class ConverterBase;
@@ -116,6 +117,8 @@ private:
     int oversamplingFactor() const;
     void recompute(unsigned request);
     void measure(int numSamples);
+    /// For a `MeterGroup`: one loop, into which the measuring is inlined.
+    static void measureAll(std::span<LevelMeter* const> meters, int numSamples);
     void publish(Measured block);
 
     void followRequests();
