@@ -48,10 +48,11 @@ DynamicsEngine::SharedPath::SharedPath(DynamicsEngine& engine)
 void DynamicsEngine::SharedPath::update() {
     if (engine.processors.size() != 2 || !enabled) {
         stop();
+        verdictsMayChange = true; // the next pair may fade or glide where this one did not
         return;
     }
     if (!stale) {
-        if (sharing ? linkersStillAgree() : blocksUntilRetry-- > 0)
+        if (sharing ? linkersStillAgree() : !retryMayFind() || blocksUntilRetry-- > 0)
             return;
     }
 
@@ -87,6 +88,7 @@ void DynamicsEngine::SharedPath::analyse() {
     std::ranges::fill(targetVerdicts, Verdict::unknown);
     std::ranges::fill(sourceVerdicts, Verdict::unknown);
     found.modules.clear();
+    verdictsMayChange = false;
 
     const Layout& layout = engine.layout();
     for (std::size_t vca = 0; vca < found.vcas.size(); ++vca) {
@@ -149,6 +151,10 @@ bool DynamicsEngine::SharedPath::linkersAgree() const {
             return false;
     }
     return true;
+}
+
+bool DynamicsEngine::SharedPath::retryMayFind() const {
+    return verdictsMayChange || std::ranges::find(found.vcas, true) != found.vcas.end();
 }
 
 bool DynamicsEngine::SharedPath::linkersStillAgree() {
@@ -233,22 +239,29 @@ bool DynamicsEngine::SharedPath::moduleIsSame(ModuleKind kind, int index) {
 
 bool DynamicsEngine::SharedPath::detectorIsSame(int index) {
     // The RMS filter has a state of its own.
-    if (detectorModes[static_cast<std::size_t>(index)].get() != peakMode ||
-        !engine.stereoLinkers[static_cast<std::size_t>(index)]->givesEveryChannelTheSame())
+    if (detectorModes[static_cast<std::size_t>(index)].get() != peakMode)
         return false;
+    // A linker's paths come to agree once their gains stop gliding, and a fade or a ramp ends, all by themselves.
+    if (!engine.stereoLinkers[static_cast<std::size_t>(index)]->givesEveryChannelTheSame()) {
+        verdictsMayChange = true;
+        return false;
+    }
 
     // While the switch from RMS fades, the RMS filter runs in a channel that computes, and not in one that rests.
     if (std::ranges::any_of(engine.processors,
-                            [index](const Processor* processor) { return processor->isSwitchingLevel(index); }))
+                            [index](const Processor* processor) { return processor->isSwitchingLevel(index); })) {
+        verdictsMayChange = true;
         return false;
+    }
 
     // At a full link the detector hears the linker alone, and its own input not at all.
     const ModuleTargets targets{firstTargetIndex(engine.layout(), ModuleKind::detector, index)};
     const ModulationMatrix::Target& linkTarget = engine.matrix().getTarget(targets[DetectorTarget::link]);
-    const bool linked =
-        linkTarget.restsAt(fullLink) && std::ranges::all_of(linkTarget.getSlots(), [](const auto* slot) {
-            return slot->getState() == ModulationMatrix::Slot::State::inactive;
-        });
+    const bool linkRests = linkTarget.restsAt(fullLink);
+    verdictsMayChange = verdictsMayChange || !linkRests;
+    const bool linked = linkRests && std::ranges::all_of(linkTarget.getSlots(), [](const auto* slot) {
+                            return slot->getState() == ModulationMatrix::Slot::State::inactive;
+                        });
     using enum DetectorTarget;
     return linked && controlsAreSame(ModuleKind::detector, index,
                                      {static_cast<int>(rmsWindow), static_cast<int>(knee), static_cast<int>(threshold),

@@ -22,7 +22,8 @@
 /// Sharing begins only while the states of those modules agree to the last bit, as after a reset, and no
 /// detector's switch from RMS to peak still fades, which would run one channel's RMS filter and not the other's.
 /// When it ends, the second channel's modules take over the first's states, as if they had run all along. The
-/// analysis runs after a change of parameters and, while it finds nothing to share, every 16 blocks. In between, a
+/// analysis runs after a change of parameters and, while it finds nothing to share but for a reason that may pass by
+/// itself, every 16 blocks; what the routing rules out waits for a change of parameters. In between, a
 /// block that shares asks the linkers only after the engine's shortcuts have ended, since their answer stands until
 /// then, and compares each pair of full-scale switches. Nothing per sample: it spares the second channel its
 /// detectors, envelopes and gain curves, which in Classic is a fifth of the gate's work.
@@ -60,6 +61,9 @@ private:
     };
 
     void analyse();
+    /// Whether an analysis after no change of parameters may find more than the last: it found a gain that could
+    /// be shared but for the states or the linkers, or a verdict rested on something that changes by itself.
+    [[nodiscard]] bool retryMayFind() const;
     void start();
     /// Gives the second channel its own gains back, without handing over any state.
     void release();
@@ -108,6 +112,7 @@ private:
 
     bool enabled = true;
     bool stale = true;
+    bool verdictsMayChange = true;
     bool sharing = false;
     int blocksUntilRetry = 0;
 };
