@@ -48,23 +48,25 @@ DynamicsEngine::SharedPath::SharedPath(DynamicsEngine& engine)
 void DynamicsEngine::SharedPath::update() {
     if (engine.processors.size() != 2 || !enabled) {
         stop();
-        verdictsMayChange = true; // the next pair may fade or glide where this one did not
+        retryMayFind = true; // the next pair may fade or glide where this one did not
         return;
     }
     if (!stale) {
-        if (sharing ? linkersStillAgree() : !retryMayFind() || blocksUntilRetry-- > 0)
+        if (sharing ? linkersStillAgree() : !retryMayFind || blocksUntilRetry-- > 0)
             return;
     }
 
     stale = false;
     blocksUntilRetry = retryBlocks;
     analyse();
+    const bool anyGainSame = std::ranges::find(found.vcas, true) != found.vcas.end();
+    retryMayFind = verdictsMayChange || anyGainSame;
     // Automation changes parameters in every block, and most changes leave the routing as it was.
     if (sharing && found == shared && linkersAgree())
         return;
 
     const bool handedOver = stop();
-    if (std::ranges::find(found.vcas, true) != found.vcas.end() && linkersAgree() && statesAgree(handedOver))
+    if (anyGainSame && linkersAgree() && statesAgree(handedOver))
         start();
 }
 
@@ -151,10 +153,6 @@ bool DynamicsEngine::SharedPath::linkersAgree() const {
             return false;
     }
     return true;
-}
-
-bool DynamicsEngine::SharedPath::retryMayFind() const {
-    return verdictsMayChange || std::ranges::find(found.vcas, true) != found.vcas.end();
 }
 
 bool DynamicsEngine::SharedPath::linkersStillAgree() {

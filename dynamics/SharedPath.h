@@ -61,9 +61,6 @@ private:
     };
 
     void analyse();
-    /// Whether an analysis after no change of parameters may find more than the last: it found a gain that could
-    /// be shared but for the states or the linkers, or a verdict rested on something that changes by itself.
-    [[nodiscard]] bool retryMayFind() const;
     void start();
     /// Gives the second channel its own gains back, without handing over any state.
     void release();
@@ -112,7 +109,10 @@ private:
 
     bool enabled = true;
     bool stale = true;
-    bool verdictsMayChange = true;
+    bool verdictsMayChange = false; ///< A verdict of the last analysis rested on something that changes by itself.
+    /// Whether an analysis without a change of parameters may find more than the last: it found a gain that could be
+    /// shared but for the states or the linkers, or its verdicts may change.
+    bool retryMayFind = true;
     bool sharing = false;
     int blocksUntilRetry = 0;
 };
