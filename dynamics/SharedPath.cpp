@@ -1,5 +1,6 @@
 #include "dynamics/SharedPath.h"
 
+#include "dsp/wave/SubEnvironment.h"
 #include "dynamics/Layout.h"
 #include "dynamics/Processor.h"
 #include "dynamics/StereoLinker.h"
@@ -39,6 +40,7 @@ DynamicsEngine::SharedPath::SharedPath(DynamicsEngine& engine)
         finding->vcas.resize(static_cast<std::size_t>(layout.numModules[ModuleKind::vca]));
     }
 
+    fullScaleSwitches.reserve(static_cast<std::size_t>(layout.numModules[ModuleKind::detector]));
     for (int index = 0; index < layout.numModules[ModuleKind::detector]; ++index)
         bindings.bind(engine.parameterSets().detectors.getSet(index).mode, detectorModes.emplace_back(peakMode));
 }
@@ -46,22 +48,25 @@ DynamicsEngine::SharedPath::SharedPath(DynamicsEngine& engine)
 void DynamicsEngine::SharedPath::update() {
     if (engine.processors.size() != 2 || !enabled) {
         stop();
+        retryMayFind = true; // the next pair may fade or glide where this one did not
         return;
     }
     if (!stale) {
-        if (sharing ? linkersAgree() : blocksUntilRetry-- > 0)
+        if (sharing ? linkersStillAgree() : !retryMayFind || blocksUntilRetry-- > 0)
             return;
     }
 
     stale = false;
     blocksUntilRetry = retryBlocks;
     analyse();
+    const bool anyGainSame = std::ranges::find(found.vcas, true) != found.vcas.end();
+    retryMayFind = verdictsMayChange || anyGainSame;
     // Automation changes parameters in every block, and most changes leave the routing as it was.
     if (sharing && found == shared && linkersAgree())
         return;
 
     const bool handedOver = stop();
-    if (std::ranges::find(found.vcas, true) != found.vcas.end() && linkersAgree() && statesAgree(handedOver))
+    if (anyGainSame && linkersAgree() && statesAgree(handedOver))
         start();
 }
 
@@ -85,6 +90,7 @@ void DynamicsEngine::SharedPath::analyse() {
     std::ranges::fill(targetVerdicts, Verdict::unknown);
     std::ranges::fill(sourceVerdicts, Verdict::unknown);
     found.modules.clear();
+    verdictsMayChange = false;
 
     const Layout& layout = engine.layout();
     for (std::size_t vca = 0; vca < found.vcas.size(); ++vca) {
@@ -107,6 +113,11 @@ void DynamicsEngine::SharedPath::start() {
     shared = found; // within the capacity reserved
     leader = engine.processors.front();
     follower = engine.processors.back();
+    fullScaleSwitches.clear(); // within the capacity reserved
+    for (int index = 0; index < engine.layout().numModules[ModuleKind::detector]; ++index)
+        fullScaleSwitches.emplace_back(&leader->detector(index).fullScaleInput,
+                                       &follower->detector(index).fullScaleInput);
+    linkersAgreedEra = engine.environment->shortcutEra();
     for (std::size_t vca = 0; vca < shared.vcas.size(); ++vca) {
         if (shared.vcas[vca])
             follower->followGainOf(leader, static_cast<int>(vca));
@@ -142,6 +153,19 @@ bool DynamicsEngine::SharedPath::linkersAgree() const {
             return false;
     }
     return true;
+}
+
+bool DynamicsEngine::SharedPath::linkersStillAgree() {
+    // A linker's answer stands until a setting changes, and every such change ends the shortcuts.
+    if (const std::uint64_t era = engine.environment->shortcutEra(); era != linkersAgreedEra) {
+        for (int index = 0; index < engine.layout().numModules[ModuleKind::detector]; ++index) {
+            if (!engine.stereoLinkers[static_cast<std::size_t>(index)]->givesEveryChannelTheSame())
+                return false;
+        }
+        linkersAgreedEra = era;
+    }
+    return std::ranges::all_of(fullScaleSwitches,
+                               [](const auto& both) { return both.first->get() == both.second->get(); });
 }
 
 template <typename Decide>
@@ -213,22 +237,29 @@ bool DynamicsEngine::SharedPath::moduleIsSame(ModuleKind kind, int index) {
 
 bool DynamicsEngine::SharedPath::detectorIsSame(int index) {
     // The RMS filter has a state of its own.
-    if (detectorModes[static_cast<std::size_t>(index)].get() != peakMode ||
-        !engine.stereoLinkers[static_cast<std::size_t>(index)]->givesEveryChannelTheSame())
+    if (detectorModes[static_cast<std::size_t>(index)].get() != peakMode)
         return false;
+    // A linker's paths come to agree once their gains stop gliding, and a fade or a ramp ends, all by themselves.
+    if (!engine.stereoLinkers[static_cast<std::size_t>(index)]->givesEveryChannelTheSame()) {
+        verdictsMayChange = true;
+        return false;
+    }
 
     // While the switch from RMS fades, the RMS filter runs in a channel that computes, and not in one that rests.
     if (std::ranges::any_of(engine.processors,
-                            [index](const Processor* processor) { return processor->isSwitchingLevel(index); }))
+                            [index](const Processor* processor) { return processor->isSwitchingLevel(index); })) {
+        verdictsMayChange = true;
         return false;
+    }
 
     // At a full link the detector hears the linker alone, and its own input not at all.
     const ModuleTargets targets{firstTargetIndex(engine.layout(), ModuleKind::detector, index)};
     const ModulationMatrix::Target& linkTarget = engine.matrix().getTarget(targets[DetectorTarget::link]);
-    const bool linked =
-        linkTarget.restsAt(fullLink) && std::ranges::all_of(linkTarget.getSlots(), [](const auto* slot) {
-            return slot->getState() == ModulationMatrix::Slot::State::inactive;
-        });
+    const bool linkRests = linkTarget.restsAt(fullLink);
+    verdictsMayChange = verdictsMayChange || !linkRests;
+    const bool linked = linkRests && std::ranges::all_of(linkTarget.getSlots(), [](const auto* slot) {
+                            return slot->getState() == ModulationMatrix::Slot::State::inactive;
+                        });
     using enum DetectorTarget;
     return linked && controlsAreSame(ModuleKind::detector, index,
                                      {static_cast<int>(rmsWindow), static_cast<int>(knee), static_cast<int>(threshold),

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 /// Computes the gain of two fully linked channels once: the second channel's VCAs then take their gain from the
@@ -21,9 +22,11 @@
 /// Sharing begins only while the states of those modules agree to the last bit, as after a reset, and no
 /// detector's switch from RMS to peak still fades, which would run one channel's RMS filter and not the other's.
 /// When it ends, the second channel's modules take over the first's states, as if they had run all along. The
-/// analysis runs after a change of parameters and, while it finds nothing to share, every 16 blocks; in between a
-/// block costs one question to each linker. Nothing per sample: it spares the second channel its detectors,
-/// envelopes and gain curves, which in Classic is a fifth of the gate's work.
+/// analysis runs after a change of parameters and, while it finds nothing to share but for a reason that may pass by
+/// itself, every 16 blocks; what the routing rules out waits for a change of parameters. In between, a
+/// block that shares asks the linkers only after the engine's shortcuts have ended, since their answer stands until
+/// then, and compares each pair of full-scale switches. Nothing per sample: it spares the second channel its
+/// detectors, envelopes and gain curves, which in Classic is a fifth of the gate's work.
 class DynamicsEngine::SharedPath {
 public:
     /// Made by the engine's `setUp`, before any processor. Allocates.
@@ -68,6 +71,8 @@ private:
     /// `handedOver`: the modules of the sharing that just ended have been given the first channel's states.
     [[nodiscard]] bool statesAgree(bool handedOver) const;
     [[nodiscard]] bool linkersAgree() const;
+    /// The same while sharing, from what `start` kept.
+    [[nodiscard]] bool linkersStillAgree();
     /// The verdict kept, or the one that `decide` reaches, which is then kept. A look-up that comes back round to
     /// a verdict still being reached finds it not the same.
     template <typename Decide>
@@ -97,9 +102,17 @@ private:
     /// The channels of the present sharing, kept because a processor may come or go before the sharing ends.
     Processor* leader = nullptr;
     Processor* follower = nullptr;
+    /// The full-scale switch of each detector in the leader and the follower.
+    std::vector<std::pair<const Property<bool>*, const Property<bool>*>> fullScaleSwitches;
+    /// The engine's shortcut era in which the linkers last gave every channel the same.
+    std::uint64_t linkersAgreedEra = 0;
 
     bool enabled = true;
     bool stale = true;
+    bool verdictsMayChange = false; ///< A verdict of the last analysis rested on something that changes by itself.
+    /// Whether an analysis without a change of parameters may find more than the last: it found a gain that could be
+    /// shared but for the states or the linkers, or its verdicts may change.
+    bool retryMayFind = true;
     bool sharing = false;
     int blocksUntilRetry = 0;
 };

@@ -4,7 +4,6 @@
 #include "dynamics/modules/Detector.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -20,20 +19,23 @@ NoctaProcessor::NoctaSteadyStateSource::NoctaSteadyStateSource(int capacitorInde
       secondDetector(channel.detector(1)) {}
 
 float NoctaProcessor::NoctaSteadyStateSource::getSteadyStateGain() {
-    using PerCapacitor = std::array<float, 4>;
+    // Only this capacitor's figure is worked out, since the capacitor asks in every block.
     const float first = firstDetector.steadyStateOutput();
-
     switch (style) {
     case ExpanderStyle::classic:
-        return PerCapacitor{0.0f, classicHeadroomDb - first, std::min(classicHeadroomDb - first, 0.0f), 0.0f}[index];
+        if (index == 1)
+            return classicHeadroomDb - first;
+        return index == 2 ? std::min(classicHeadroomDb - first, 0.0f) : 0.0f;
     case ExpanderStyle::clean:
-        return PerCapacitor{0.0f, cleanBoost * first, std::min(cleanBoost * first, 1.0f), first}[index];
-    case ExpanderStyle::vocal: {
-        const float difference = first - secondDetector.steadyStateOutput();
-        return PerCapacitor{difference, difference, 0.0f, 0.0f}[index];
-    }
+        if (index == 1)
+            return cleanBoost * first;
+        if (index == 2)
+            return std::min(cleanBoost * first, 1.0f);
+        return index == 3 ? first : 0.0f;
+    case ExpanderStyle::vocal:
+        return index < 2 ? first - secondDetector.steadyStateOutput() : 0.0f;
     case ExpanderStyle::guitar:
-        return PerCapacitor{0.0f, 0.0f, -first, 0.0f}[index];
+        return index == 2 ? -first : 0.0f;
     case ExpanderStyle::upward:
         return 1.0f; // a factor
     case ExpanderStyle::ducking:

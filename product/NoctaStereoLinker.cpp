@@ -52,7 +52,7 @@ void NoctaProcessor::NoctaStereoLinker::processOutputs(std::span<float* const> /
     // In mono the two are one, and so they are while the paths are alike.
     const wave::Block& left = paths.front().selector.pullBlock(numSamples);
     deliver(0, left);
-    if (!givesEveryChannelTheSame()) {
+    if (alikeEra != environment().shortcutEra() && !givesEveryChannelTheSame()) {
         deliver(1, paths.back().selector.pullBlock(numSamples));
         return;
     }

@@ -41,7 +41,7 @@ public:
     [[nodiscard]] bool pop(Item& item) {
         static_assert(fits<Item>);
         std::uint64_t bits = 0;
-        if (!takeOldest(bits))
+        if (holdsNothing() || !takeOldest(bits))
             return false;
         std::memcpy(static_cast<void*>(&item), &bits, sizeof item);
         return true;
@@ -91,6 +91,16 @@ private:
         std::uint64_t bits = 0;
         std::memcpy(&bits, &item, sizeof item);
         return bits;
+    }
+
+    /// Whether the dummy links to nothing, which most pops find, and learn without a call. It proves nothing if the
+    /// head has moved meanwhile, since the dummy may then have been recycled.
+    bool holdsNothing() {
+        constexpr std::uint32_t indexMask = 0xffff;
+        const std::uint32_t dummy = head.load(std::memory_order_acquire);
+        const bool nothingNext =
+            (pool[static_cast<Index>(dummy & indexMask)].link.load(std::memory_order_acquire) & indexMask) == none;
+        return nothingNext && head.load(std::memory_order_relaxed) == dummy;
     }
 
     bool append(Index node, std::uint64_t item);

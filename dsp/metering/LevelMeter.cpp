@@ -27,7 +27,7 @@ void LevelMeter::Probe::produce(float* /*out*/, int numSamples, wave::Trigger /*
 }
 
 LevelMeter::LevelMeter(wave::Environment& environment) : probe(environment, *this) {
-    static_assert(std::atomic<Measured>::is_always_lock_free);
+    static_assert(sizeof(Measured) == sizeof(std::uint64_t));
     environment.addResettable(probe);
     probe.setOutputOrder(wave::Producer::meterOrder);
     restart();
@@ -48,7 +48,7 @@ void LevelMeter::setInterpolator(sr::ConverterStyleBase& style, sr::ConverterBas
 
 void LevelMeter::restart() {
     latestExtreme_.reset();
-    published.store({});
+    published.store(0);
     recompute(restartRequest);
 }
 
@@ -98,7 +98,13 @@ void LevelMeter::recompute(unsigned request) {
     requests.fetch_or(request, std::memory_order_release);
 }
 
-void LevelMeter::measure(int numSamples) {
+void LevelMeter::measureAll(std::span<LevelMeter* const> meters, int numSamples) {
+    for (LevelMeter* meter : meters)
+        meter->measure(numSamples);
+}
+
+// Inlined into the group's loop, which calls it for every meter in every block.
+[[gnu::always_inline]] inline void LevelMeter::measure(int numSamples) {
     if (!input_ || numSamples < 1)
         return;
     if (followsFactor && oversamplingFactor() != measuredFactor)
@@ -115,7 +121,7 @@ void LevelMeter::measure(int numSamples) {
     publish({extreme, numSamples});
 }
 
-void LevelMeter::publish(Measured block) {
+[[gnu::always_inline]] inline void LevelMeter::publish(Measured block) {
     const auto mergedWith = [&](Measured untaken) {
         if (untaken.numSamples == 0)
             return block;
@@ -124,8 +130,9 @@ void LevelMeter::publish(Measured block) {
     };
 
     // The exchange fails only when the reader has just taken the word.
-    Measured untaken = published.load(std::memory_order_relaxed);
-    while (!published.compare_exchange_weak(untaken, mergedWith(untaken))) {
+    std::uint64_t untaken = published.load(std::memory_order_relaxed);
+    while (!published.compare_exchange_weak(
+        untaken, std::bit_cast<std::uint64_t>(mergedWith(std::bit_cast<Measured>(untaken))))) {
     }
 }
 
@@ -135,7 +142,7 @@ LevelSource::Detection LevelMeter::detection() const {
 
 float LevelMeter::level(int index) {
     followRequests();
-    if (const Measured taken = published.exchange({}); taken.numSamples > 0) {
+    if (const auto taken = std::bit_cast<Measured>(published.exchange(0)); taken.numSamples > 0) {
         apply(taken.value, taken.numSamples);
         idle = false;
     } else {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace sr {
 class ConverterBase;
@@ -116,6 +117,8 @@ private:
     int oversamplingFactor() const;
     void recompute(unsigned request);
     void measure(int numSamples);
+    /// For a `MeterGroup`: one loop, into which the measuring is inlined.
+    static void measureAll(std::span<LevelMeter* const> meters, int numSamples);
     void publish(Measured block);
 
     void followRequests();
@@ -139,7 +142,7 @@ private:
     bool followsFactor = false; ///< Whether the oversampling factor must be watched.
 
     // Shared. The settings travel word by word: a reader that sees them half changed is asked to look again.
-    std::atomic<Measured> published{};
+    std::atomic<std::uint64_t> published{0}; ///< A `Measured`, as a plain word, which the compiler keeps in a register.
     std::atomic<unsigned> requests{0};
     std::atomic<Detection> sharedDetection{Detection::highest};
     std::array<std::atomic<std::uint32_t>, std::tuple_size_v<SettingsWords>> sharedSettings{};

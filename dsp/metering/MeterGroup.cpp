@@ -22,7 +22,6 @@ void MeterGroup::reset() {
 }
 
 void MeterGroup::produce(float* /*out*/, int numSamples, wave::Trigger /*trigger*/) {
-    for (LevelMeter* meter : meters)
-        meter->measure(numSamples);
+    LevelMeter::measureAll(meters, numSamples);
     deliver(environment().silence());
 }

@@ -6,8 +6,8 @@
 
 class LevelMeter;
 
-/// Runs the meters of one environment as a single node of the meters' order, so that each meter costs a call in a
-/// block, and not a node of its own. They measure and publish what they would on their own.
+/// Runs the meters of one environment as a single node of the meters' order, so that a block costs one call for
+/// them all, and not a node for each. They measure and publish what they would on their own.
 ///
 ///     MeterGroup meters{environment};
 ///     meters.add(inputMeter);

@@ -1,6 +1,5 @@
 #include "dsp/wave/DelayRingBuffer.h"
 
-#include "dsp/kernels/Float4.h"
 #include "dsp/wave/Environment.h"
 
 #include <algorithm>
@@ -60,31 +59,16 @@ bool DelayRingBuffer::copyFrom(const DelayRingBuffer& other) {
     return true;
 }
 
-void DelayRingBuffer::write(const float* samples, int count) {
-    const int beforeEnd = std::min(count, capacity() - writePosition_);
+void DelayRingBuffer::writeAcrossEnd(const float* samples, int count, int beforeEnd) {
     std::copy_n(samples, beforeEnd, buffer.data() + writePosition_);
     std::copy_n(samples + beforeEnd, count - beforeEnd, buffer.data());
-    writePosition_ = (writePosition_ + count) & mask_;
-    filled_ = std::min(filled_ + count, capacity());
 }
 
-int DelayRingBuffer::readStart(int delay, int count) const {
-    return (writePosition_ - std::clamp(delay, 0, capacity() - count) - count) & mask_;
-}
-
-void DelayRingBuffer::read(int delay, float* out, int count) const {
-    const int start = readStart(delay, count);
+void DelayRingBuffer::readAcrossEnd(int start, float* out, int count) const {
     const int beforeEnd = std::min(count, capacity() - start);
     if (start < filled_)
         std::copy_n(buffer.data() + start, beforeEnd, out);
     else
         std::fill_n(out, beforeEnd, 0.0f);
     std::copy_n(buffer.data(), count - beforeEnd, out + beforeEnd);
-}
-
-const float* DelayRingBuffer::readInPlace(int delay, int count) const {
-    const int start = readStart(delay, count);
-    // Writing runs on from index 0 after a clear, so a range that lies in one piece was written if it begins so.
-    // Readers may run on to the end of the last group of four.
-    return start + simd::padded(count) <= capacity() && start < filled_ ? buffer.data() + start : nullptr;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "dsp/kernels/Float4.h"
 #include "dsp/wave/AlignedBuffer.h"
 #include "dsp/wave/Component.h"
+
+#include <algorithm>
 
 /// The power-of-two ring behind every delay. Clearing it is O(1): what was not written since reads as zero.
 ///
@@ -32,16 +35,35 @@ public:
     /// than the other's is left as it was. Allocates nothing.
     [[nodiscard]] bool copyFrom(const DelayRingBuffer& other);
 
-    /// Appends one block, at most the environment's maximum block size.
-    void write(const float* samples, int count);
+    /// Appends one block, at most the environment's maximum block size. One copy, or two where the ring wraps.
+    void write(const float* samples, int count) {
+        const int beforeEnd = capacity() - writePosition_;
+        if (count <= beforeEnd)
+            std::copy_n(samples, count, buffer.data() + writePosition_);
+        else
+            writeAcrossEnd(samples, count, beforeEnd);
+        writePosition_ = (writePosition_ + count) & mask_;
+        filled_ = std::min(filled_ + count, capacity());
+    }
 
     /// Reads the block last written as it was `delay` samples earlier. The delay may pass the nominal maximum
     /// as far as the capacity holds it.
-    void read(int delay, float* out, int count) const;
+    void read(int delay, float* out, int count) const {
+        const int start = readStart(delay, count);
+        if (start + count <= capacity() && start < filled_)
+            std::copy_n(buffer.data() + start, count, out);
+        else
+            readAcrossEnd(start, out, count);
+    }
     /// The same samples where they lie, if they lie in one piece, with room to the end of their last group of four,
     /// and were all written; null otherwise. They stay there until the next `write`, or a `setMaxDelay` or `reserve`
     /// that allocates, and need not be aligned.
-    const float* readInPlace(int delay, int count) const;
+    const float* readInPlace(int delay, int count) const {
+        const int start = readStart(delay, count);
+        // Writing runs on from index 0 after a clear, so a range that lies in one piece was written if it begins so.
+        // Readers may run on to the end of the last group of four.
+        return start + simd::padded(count) <= capacity() && start < filled_ ? buffer.data() + start : nullptr;
+    }
 
     /// Appends one sample.
     void push(float sample) {
@@ -64,8 +86,13 @@ public:
 
 private:
     int capacityFor(int maxDelaySamples) const;
+    void writeAcrossEnd(const float* samples, int count, int beforeEnd);
+    /// Where the ring wraps, or some samples were not written.
+    void readAcrossEnd(int start, float* out, int count) const;
     /// The ring index of the first sample that `read` gives.
-    int readStart(int delay, int count) const;
+    int readStart(int delay, int count) const {
+        return (writePosition_ - std::clamp(delay, 0, capacity() - count) - count) & mask_;
+    }
 
     AlignedFloatBuffer buffer{0, Initially::unset};
     int reservedDelay = -1; ///< The longest delay that the storage is good for.

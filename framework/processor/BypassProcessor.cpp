@@ -31,7 +31,7 @@ void BypassProcessor::processBlock(Inputs inputs, Outputs outputs, int offset, i
     wave::Environment& environment = processor.environment;
     updateDelayLines();
     environment.nextBlock();
-    const bool resuming = takeBypassRequest();
+    const bool resuming = processor.isBypassRequested() != bypassed && toggleBypass();
     takeResetRequest();
     advanceCountdown(frames);
 
@@ -54,8 +54,13 @@ void BypassProcessor::processBlock(Inputs inputs, Outputs outputs, int offset, i
         processor.getOutputPointers(std::span(processed).first(outputs.size()), frames);
     environment.process(frames, graphRuns ? wave::ProcessMode::compute : wave::ProcessMode::advanceOnly);
 
+    const bool wetOnly = mix.isConstantAt(0.0f);
     for (std::size_t channel = 0; channel < outputs.size(); ++channel) {
-        if (outputs[channel])
+        if (!outputs[channel])
+            continue;
+        if (processed[channel] && wetOnly)
+            std::copy_n(processed[channel], frames, outputs[channel] + offset);
+        else
             writeOutput(delayLines[channel], processed[channel], mix, outputs[channel] + offset, frames);
     }
 }
@@ -74,10 +79,7 @@ void BypassProcessor::clearDelayLines() {
     framesToDrain = 0;
 }
 
-bool BypassProcessor::takeBypassRequest() {
-    if (processor.isBypassRequested() == bypassed)
-        return false;
-
+bool BypassProcessor::toggleBypass() {
     bypassed = !bypassed;
     countdown = processor.getLatency();
     rampPending = !bypassed && countdown > 0;
@@ -145,10 +147,6 @@ bool BypassProcessor::countTail(bool inputIsSilent, int frames) {
 
 void BypassProcessor::writeOutput(const DelayRingBuffer& dry, const float* processed, const wave::Block& mix,
                                   float* out, int frames) const {
-    if (processed && mix.isConstantAt(0.0f)) {
-        std::copy_n(processed, frames, out);
-        return;
-    }
     dry.read(delayLength, out, frames);
     if (processed && !mix.isConstantAt(1.0f))
         crossfade(processed, mix.samples, out, frames);

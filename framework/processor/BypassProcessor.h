@@ -32,8 +32,8 @@ private:
 
     void updateDelayLines();
     void clearDelayLines();
-    /// Returns true when the bypass has just been lifted.
-    bool takeBypassRequest();
+    /// Follows a request that differs from the state. Returns true when the bypass has just been lifted.
+    bool toggleBypass();
     void takeResetRequest();
     void advanceCountdown(int frames);
     void writeDelayLines(Inputs inputs, int offset, int frames);
@@ -41,7 +41,8 @@ private:
     bool countSilence(bool inputIsSilent, int frames);
     /// Returns true when the graph has something to say in this sub-block.
     bool countTail(bool inputIsSilent, int frames);
-    /// `processed` is null when the graph rested.
+    /// The dry signal, crossfaded with `processed` unless that is null because the graph rested. The graph's output
+    /// alone is copied without this.
     void writeOutput(const DelayRingBuffer& dry, const float* processed, const wave::Block& mix, float* out,
                      int frames) const;
 

@@ -129,6 +129,10 @@ TEST(LinkedChannels, ShareTheirGainOnlyWhileThatSoundsTheSame) {
          inTurn({at(20000, {{"Detector 1 Domain", "0"}}), at(20400, {{"Detector 1 Stereo Link", "50 %"}})}), true},
         {"Upward, release from the trigger halfway", upward,
          at(20000, {{"Slot 30 Source", "Trigger Input"}, {"Slot 30 Target", "Cap 2 Release"}}), true},
+        // As a held note does, but in the first channel alone, which parts the two while they share. Last, since the
+        // switch stays where the case leaves it.
+        {"Classic, the first channel's detector at full scale halfway", classic,
+         [](LinkedRig& rig, int frame) { rig.channel->detector(0).fullScaleInput = frame >= 20000; }, true},
     };
     const LinkedRig::Stereo in = bursts();
     LinkedRig rig;
