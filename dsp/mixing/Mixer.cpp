@@ -65,11 +65,14 @@ void Mixer::updateFastPath() {
     environment().endShortcuts(); // The mixer may relay what it no longer reads.
     fastPath = operation == Operation::add && inputs.size() <= mostFastPathInputs &&
                std::ranges::all_of(inputs, [](const auto& each) { return each->signal() != nullptr; });
+    pairPath = !fastPath && inputs.size() == 2 && inputs[0]->signal() && inputs[1]->signal();
 }
 
 void Mixer::produce(float* out, int numSamples, wave::Trigger /*trigger*/) {
     if (fastPath)
         sumAudibleInputs(out, numSamples);
+    else if (pairPath)
+        foldPair(out, numSamples);
     else
         foldInputs(out, numSamples);
 }
@@ -118,6 +121,17 @@ void Mixer::foldInputs(float* out, int numSamples) {
         }
     }
     deliver(running ? running : environment().silence().samples);
+}
+
+// As `foldInputs`, in the same order.
+void Mixer::foldPair(float* out, int numSamples) {
+    const Input& first = *inputs[0];
+    const Input& second = *inputs[1];
+    const wave::Block& firstSignal = first.signal()->pullBlock(numSamples);
+    const float* running = foldFirst(firstSignal, first.pull(numSamples), out, numSamples);
+    const wave::Block& secondSignal = second.signal()->pullBlock(numSamples);
+    foldLater(running, secondSignal.samples, second.pull(numSamples), out, numSamples);
+    deliver(out);
 }
 
 const float* Mixer::foldFirst(const wave::Block& signal, const wave::Block& gain, float* out, int numSamples) const {
