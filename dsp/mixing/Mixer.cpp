@@ -85,7 +85,8 @@ void Mixer::sumAudibleInputs(float* out, int numSamples) {
     bool gainsRest = true;
     for (const auto& each : inputs) {
         const wave::Block& gain = each->pull(numSamples);
-        gainsRest = gainsRest && each->source->restsUnheard(environment(), numSamples);
+        // A gain that moves is heard and not at 1, so the mixer cannot relay; the walk to its source is then spared.
+        gainsRest = gainsRest && gain.isConstant && each->source->restsUnheard(environment(), numSamples);
         if (gain.isConstantAt(0.0f))
             continue;
         const wave::Block& signal = each->signal()->pullBlock(numSamples);
