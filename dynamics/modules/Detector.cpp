@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 using simd::Float4;
 
@@ -86,9 +87,22 @@ float Detector::neutralOutput() const {
     return effectivePurpose() != Purpose::compress && !inDecibels() ? 1.0f : 0.0f;
 }
 
-float Detector::outputForSilence(const Controls& controls) const {
+float Detector::outputForSilence(const Controls& controls) {
     if (effectivePurpose() != Purpose::expandDown)
         return neutralOutput();
+    const std::array<std::uint32_t, 5> key{std::bit_cast<std::uint32_t>(controls.threshold[0]),
+                                           std::bit_cast<std::uint32_t>(controls.knee[0]),
+                                           std::bit_cast<std::uint32_t>(controls.ratio[0]),
+                                           std::bit_cast<std::uint32_t>(controls.limit[0]), inDecibels() ? 1u : 0u};
+    if (silenceKnown && key == silenceKey)
+        return silenceOutput;
+    silenceKey = key;
+    silenceKnown = true;
+    silenceOutput = computeOutputForSilence(controls);
+    return silenceOutput;
+}
+
+float Detector::computeOutputForSilence(const Controls& controls) const {
     const float distanceDb = controls.threshold[0] - silenceDb - controls.knee[0] * 0.5f;
     const float reductionDb = std::min((controls.ratio[0] - 1.0f) * distanceDb, controls.limit[0]);
 

@@ -4,6 +4,9 @@
 #include "dsp/smoothing/FloatParameterBus.h"
 #include "dsp/wave/Filter.h"
 
+#include <array>
+#include <cstdint>
+
 /// The gain computer: turns a level into a gain change by threshold, ratio, knee, hysteresis and limit.
 ///
 /// In the decibel domain, levels come in and the size of the change goes out, never negative. In the amplitude
@@ -73,7 +76,8 @@ private:
     [[nodiscard]] bool inDecibels() const { return domain.get() != amplitudeDomain; }
     [[nodiscard]] Purpose effectivePurpose() const;
     [[nodiscard]] float neutralOutput() const;
-    [[nodiscard]] float outputForSilence(const Controls& controls) const;
+    [[nodiscard]] float outputForSilence(const Controls& controls);
+    [[nodiscard]] float computeOutputForSilence(const Controls& controls) const;
 
     // `in` and `out` may be the same block in all of these.
     void compute(const float* in, const Controls& controls, float* out, int numSamples);
@@ -85,4 +89,10 @@ private:
 
     bool gateOpen = false;
     float steadyStateOutput_ = 0.0f;
+
+    /// The controls of the last downward expansion's steady state, and that state: in short blocks its exponential
+    /// would cost more than the block. No state either, only what a pure function gave.
+    std::array<std::uint32_t, 5> silenceKey{};
+    float silenceOutput = 0.0f;
+    bool silenceKnown = false;
 };
