@@ -69,9 +69,7 @@ auto ModulationMatrix::Scope::addSlots(const Signal& start, const Target& target
     return {sum.finish(), atRest};
 }
 
-wave::Producer* ModulationMatrix::Scope::findRelayedSource(const Target& target, Slot::State state, int numSamples) {
-    if (!target.isAudioRate() || target.getSlots().size() != 1)
-        return nullptr;
+wave::Producer* ModulationMatrix::Scope::findSoleSource(const Target& target, Slot::State state, int numSamples) {
     const Slot& slot = *target.getSlots().front();
     if (slot.getState() != state)
         return nullptr;

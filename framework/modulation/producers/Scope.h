@@ -2,6 +2,7 @@
 
 #include "dsp/wave/AlignedBuffer.h"
 #include "framework/modulation/MatrixSlot.h"
+#include "framework/modulation/MatrixTarget.h"
 #include "framework/modulation/producers/SlotSum.h"
 #include "framework/modulation/producers/TargetProducer.h"
 
@@ -36,7 +37,11 @@ public:
     Signal addSlots(const Signal& start, const Target& target, Slot::State state, int numSamples);
 
     /// The source that a signal input receives unchanged for as long as the matrix does not change, or null.
-    wave::Producer* findRelayedSource(const Target& target, Slot::State state, int numSamples);
+    wave::Producer* findRelayedSource(const Target& target, Slot::State state, int numSamples) {
+        // Inline, since most targets are no such input and short blocks ask in every one.
+        return target.isAudioRate() && target.getSlots().size() == 1 ? findSoleSource(target, state, numSamples)
+                                                                     : nullptr;
+    }
 
 private:
     struct Source {
@@ -53,6 +58,7 @@ private:
         int levelLength = 0; ///< A level at rest holds for pulls of up to this many samples.
     };
 
+    wave::Producer* findSoleSource(const Target& target, Slot::State state, int numSamples);
     Source sourceOf(const Slot& slot, const Target& target) const;
     Signal pullSource(const Source& source, int numSamples) const;
     /// The slot's reading, looked up again if the matrix has changed since.
