@@ -24,7 +24,7 @@ auto ModulationMatrix::Scope::sourceOf(const Slot& slot, const Target& target) c
     return static_cast<std::size_t>(entry) < sources.size() ? sources[static_cast<std::size_t>(entry)] : Source{};
 }
 
-auto ModulationMatrix::Scope::pullSource(const Source& source, int numSamples) const -> Signal {
+inline auto ModulationMatrix::Scope::pullSource(const Source& source, int numSamples) const -> Signal {
     if (source.ownProducer)
         return source.ownProducer->pullSignal(numSamples);
     if (source.producer)
