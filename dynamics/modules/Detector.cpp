@@ -45,7 +45,8 @@ struct Detector::Controls {
 Detector::Detector(wave::Environment& environment)
     : Filter(environment), threshold(environment, 0.0f, silenceDb, -silenceDb),
       ratio(environment, 1.0f, 1.0f, maxRatio), knee(environment, 0.0f, 0.0f, maxKneeDb),
-      hysteresis(environment, 0.0f, 0.0f, maxHysteresisDb), limit(environment, maxLimitDb, 0.0f, maxLimitDb) {
+      hysteresis(environment, 0.0f, 0.0f, maxHysteresisDb), limit(environment, maxLimitDb, 0.0f, maxLimitDb),
+      otherControls(environment, {&threshold, &knee, &limit, &hysteresis}) {
     environment.addResettable(*this);
 }
 
@@ -62,8 +63,11 @@ void Detector::process(const wave::Block& in, float* out, int numSamples, wave::
         return;
     }
 
-    const Controls controls{ratios, threshold.pull(numSamples), knee.pull(numSamples), limit.pull(numSamples),
-                            hysteresis.pull(numSamples)};
+    // In the order of `otherControls`.
+    enum Bus : std::size_t { thresholdBus, kneeBus, limitBus, hysteresisBus };
+    otherControls.pullUnchanged(numSamples);
+    const Controls controls{ratios, otherControls[thresholdBus], otherControls[kneeBus], otherControls[limitBus],
+                            otherControls[hysteresisBus]};
     steadyStateOutput_ = outputForSilence(controls);
 
     if ((in.isConstant || fullScaleInput) && controls.areConstant()) {

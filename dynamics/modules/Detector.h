@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/object/Property.h"
+#include "dsp/smoothing/BusGroup.h"
 #include "dsp/smoothing/FloatParameterBus.h"
 #include "dsp/wave/Filter.h"
 
@@ -14,7 +15,7 @@
 /// (compression).
 ///
 /// Four samples at a time, with one logarithm and one exponential each in the amplitude domain. A ratio of 1, or
-/// inputs that are all constant, cost nothing per sample.
+/// inputs that are all constant, cost nothing per sample; controls that stand still are not pulled again.
 class Detector : public wave::Filter, private PropertyOwner {
 public:
     enum class Purpose { compress, expandDown, expandUp };
@@ -86,6 +87,9 @@ private:
     void expandDown(const float* in, const Controls& controls, float* out, int numSamples);
     void expandUp(const float* in, const Controls& controls, float* out, int numSamples) const;
     const float* levelsInDb(const float* in, float* scratch, int numSamples) const;
+
+    /// All controls but the ratio, which alone decides whether the others are needed.
+    BusGroup<4> otherControls;
 
     bool gateOpen = false;
     float steadyStateOutput_ = 0.0f;
