@@ -135,7 +135,9 @@ void Mixer::foldPair(float* out, int numSamples) {
     deliver(out);
 }
 
-const float* Mixer::foldFirst(const wave::Block& signal, const wave::Block& gain, float* out, int numSamples) const {
+// Inline, here and in `foldLater`, since a short block's fold of a pair costs little more than the calls.
+inline const float* Mixer::foldFirst(const wave::Block& signal, const wave::Block& gain, float* out,
+                                     int numSamples) const {
     if (startsFromMagnitude(operation)) {
         withGain(gain, [&](auto gainAt) {
             for (int i = 0; i < numSamples; i += simd::lanes)
@@ -152,7 +154,8 @@ const float* Mixer::foldFirst(const wave::Block& signal, const wave::Block& gain
     return out;
 }
 
-void Mixer::foldLater(const float* running, const float* signal, const wave::Block& gain, float* out, int numSamples) {
+inline void Mixer::foldLater(const float* running, const float* signal, const wave::Block& gain, float* out,
+                             int numSamples) {
     const auto fold = [&](auto function) {
         withGain(gain, [&](auto gainAt) {
 #pragma GCC unroll 2
