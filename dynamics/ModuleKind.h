@@ -107,15 +107,22 @@ struct ModuleTargets {
 
 /// What the modules of one kind have in common.
 struct ModuleKindInfo {
+    constexpr ModuleKindInfo(ModuleKind kind, std::string_view sourceName, std::string_view targetTag,
+                             std::string_view targetNames, int numSources = 1)
+        : kind(kind), sourceName(sourceName), targetTag(targetTag), targetNames(targetNames), numSources(numSources),
+          targetCount(1 + static_cast<int>(std::count(targetNames.begin(), targetNames.end(), ','))) {}
+
     ModuleKind kind;
     std::string_view sourceName;
     std::string_view targetTag;
     std::string_view targetNames; ///< Comma-separated.
-    int numSources = 1;
+    int numSources;
 
-    [[nodiscard]] constexpr int numTargets() const {
-        return 1 + static_cast<int>(std::count(targetNames.begin(), targetNames.end(), ','));
-    }
+    /// Counted when the table is built, since the audio thread numbers targets while it compares linked channels.
+    [[nodiscard]] constexpr int numTargets() const { return targetCount; }
+
+private:
+    int targetCount;
 };
 
 /// The kinds of module proper, in the order in which everything about them is numbered.

@@ -65,11 +65,14 @@ void Mixer::updateFastPath() {
     environment().endShortcuts(); // The mixer may relay what it no longer reads.
     fastPath = operation == Operation::add && inputs.size() <= mostFastPathInputs &&
                std::ranges::all_of(inputs, [](const auto& each) { return each->signal() != nullptr; });
+    pairPath = !fastPath && inputs.size() == 2 && inputs[0]->signal() && inputs[1]->signal();
 }
 
 void Mixer::produce(float* out, int numSamples, wave::Trigger /*trigger*/) {
     if (fastPath)
         sumAudibleInputs(out, numSamples);
+    else if (pairPath)
+        foldPair(out, numSamples);
     else
         foldInputs(out, numSamples);
 }
@@ -82,7 +85,8 @@ void Mixer::sumAudibleInputs(float* out, int numSamples) {
     bool gainsRest = true;
     for (const auto& each : inputs) {
         const wave::Block& gain = each->pull(numSamples);
-        gainsRest = gainsRest && each->source->restsUnheard(environment(), numSamples);
+        // A gain that moves is heard and not at 1, so the mixer cannot relay; the walk to its source is then spared.
+        gainsRest = gainsRest && gain.isConstant && each->source->restsUnheard(environment(), numSamples);
         if (gain.isConstantAt(0.0f))
             continue;
         const wave::Block& signal = each->signal()->pullBlock(numSamples);
@@ -120,7 +124,20 @@ void Mixer::foldInputs(float* out, int numSamples) {
     deliver(running ? running : environment().silence().samples);
 }
 
-const float* Mixer::foldFirst(const wave::Block& signal, const wave::Block& gain, float* out, int numSamples) const {
+// As `foldInputs`, in the same order.
+void Mixer::foldPair(float* out, int numSamples) {
+    const Input& first = *inputs[0];
+    const Input& second = *inputs[1];
+    const wave::Block& firstSignal = first.signal()->pullBlock(numSamples);
+    const float* running = foldFirst(firstSignal, first.pull(numSamples), out, numSamples);
+    const wave::Block& secondSignal = second.signal()->pullBlock(numSamples);
+    foldLater(running, secondSignal.samples, second.pull(numSamples), out, numSamples);
+    deliver(out);
+}
+
+// Inline, here and in `foldLater`, since a short block's fold of a pair costs little more than the calls.
+inline const float* Mixer::foldFirst(const wave::Block& signal, const wave::Block& gain, float* out,
+                                     int numSamples) const {
     if (startsFromMagnitude(operation)) {
         withGain(gain, [&](auto gainAt) {
             for (int i = 0; i < numSamples; i += simd::lanes)
@@ -137,7 +154,8 @@ const float* Mixer::foldFirst(const wave::Block& signal, const wave::Block& gain
     return out;
 }
 
-void Mixer::foldLater(const float* running, const float* signal, const wave::Block& gain, float* out, int numSamples) {
+inline void Mixer::foldLater(const float* running, const float* signal, const wave::Block& gain, float* out,
+                             int numSamples) {
     const auto fold = [&](auto function) {
         withGain(gain, [&](auto gainAt) {
 #pragma GCC unroll 2

@@ -8,7 +8,8 @@
 /// Folds any number of signals, each with a smoothed gain, into one. Its output is marked constant only when it
 /// relays.
 ///
-/// A plain sum of connected inputs does not pull those whose gain rests at 0, and hands on a lone input of
+/// Two connected inputs, as an operator of two signals has, are folded without walking the list of inputs. A plain
+/// sum of connected inputs does not pull those whose gain rests at 0, and hands on a lone input of
 /// gain 1 without copying it. When every gain rests without needing to be pulled (see `wave::Producer::rest`),
 /// such a mixer relays that input and costs nothing; a gain's `source` is then re-pointed only between blocks,
 /// followed by `Environment::endShortcuts`.
@@ -67,6 +68,7 @@ private:
     void updateFastPath();
     void sumAudibleInputs(float* out, int numSamples);
     void foldInputs(float* out, int numSamples);
+    void foldPair(float* out, int numSamples);
     const float* foldFirst(const wave::Block& signal, const wave::Block& gain, float* out, int numSamples) const;
     void foldLater(const float* running, const float* signal, const wave::Block& gain, float* out, int numSamples);
     void divideAndHold(const float* running, const float* signal, const wave::Block& gain, float* out, int numSamples);
@@ -76,4 +78,5 @@ private:
     float inputGainMinimum = 0.0f;
     float inputGainMaximum = 1.0f;
     bool fastPath = false;
+    bool pairPath = false; ///< Not a plain sum, and two inputs, both connected.
 };

@@ -101,8 +101,9 @@ protected:
 
     /// The block just delivered is also the output of later pulls of up to `numSamples`.
     void rest(int numSamples) { takeShortcut(nullptr, numSamples); }
-    /// Later pulls go straight to `source`.
-    void relay(Producer& source) { takeShortcut(&source, 0); }
+    /// Later pulls go straight to `source`, or past it to where its own relays of this environment lead: those end
+    /// with this node's shortcut, so a chain of relays is walked once, here, instead of in every pull.
+    void relay(Producer& source) { takeShortcut(&source.relayEnd(environment()), 0); }
     void endShortcut() { takeShortcut(nullptr, 0); }
 
     bool isAtRest(int numSamples) const { return restingLength > 0 && numSamples <= restingLength && shortcutHolds(); }
@@ -130,6 +131,13 @@ private:
     }
     bool shortcutHolds() const { return shortcutEra == environment().shortcutEra(); }
     bool isRelaying() const { return relayed != nullptr && shortcutHolds(); }
+    /// The first node from here on that does not relay, or whose relay belongs to an environment other than `within`.
+    Producer& relayEnd(const Environment& within) {
+        Producer* node = this;
+        while (&node->environment() == &within && node->isRelaying())
+            node = node->relayed;
+        return *node;
+    }
 
     void leaveLists();
 

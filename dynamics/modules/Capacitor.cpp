@@ -88,6 +88,14 @@ double Capacitor::Style::ExpFunction::evaluate(double x) const {
     return std::exp(x);
 }
 
+const EnvelopeLine::Steps& Capacitor::LineSteps::forSlope(double slope) {
+    if (slope != cachedSlope) {
+        cachedSlope = slope;
+        steps = EnvelopeLine::Steps{{.lowest = lowest, .highest = highest, .slope = slope}};
+    }
+    return steps;
+}
+
 double Capacitor::Coefficient::forSamples(float samples) {
     if (samples != cachedSamples) {
         cachedSamples = samples;
@@ -104,7 +112,8 @@ Capacitor::Capacitor(wave::Environment& environment, const FunctionTable& curveT
       controlBuses(environment,
                    {&attack, &release, &attackCurve, &attackSmoothing, &releaseCurve, &hold, &releaseSmoothing}),
       plainAttackCoefficient(kernelCoefficientFor), plainReleaseCoefficient(kernelCoefficientFor),
-      attackCoefficient(coefficientFor), releaseCoefficient(coefficientFor) {
+      attackCoefficient(coefficientFor), releaseCoefficient(coefficientFor), plainRise(0.0, unbounded),
+      plainFall(-unbounded, 0.0), smoothedRise(riseThreshold, unbounded) {
     environment.addResettable(*this);
 }
 
@@ -230,9 +239,9 @@ void Capacitor::followPlain(const float* in, const Controls& controls, float* ou
     }
     int done = 0;
     if (in[0] >= value)
-        done = EnvelopeLine{.lowest = 0.0, .highest = unbounded, .slope = rise}.follow(in, out, numSamples, value);
+        done = plainRise.forSlope(rise).follow(in, out, numSamples, value);
     else if (fall <= steepestLineFall)
-        done = EnvelopeLine{.lowest = -unbounded, .highest = 0.0, .slope = fall}.follow(in, out, numSamples, value);
+        done = plainFall.forSlope(fall).follow(in, out, numSamples, value);
     constantEnvelopeKernel(in + done, rise, fall, out + done, value, numSamples - done);
 }
 
@@ -295,6 +304,7 @@ void Capacitor::followWithSmoothedRelease(const float* in, const Controls& contr
     const EnvelopeLine rise{.lowest = riseThreshold,
                             .highest = unbounded,
                             .slope = attackCoefficient.forSamples(controls.attack[0] * controls.sampleRate)};
+    const EnvelopeLine::Steps& riseSteps = smoothedRise.forSlope(rise.slope);
     EnvelopeLine fall;
     double y = value;
     for (int i = 0; i < numSamples;) {
@@ -303,8 +313,11 @@ void Capacitor::followWithSmoothedRelease(const float* in, const Controls& contr
         if (!rising && !fall.covers(distance))
             fall = releaseTangent(distance, controls);
 
-        const EnvelopeLine& line = rising ? rise : fall;
-        const int done = rising || fall.slope <= steepestLineFall ? line.follow(in + i, out + i, numSamples - i, y) : 0;
+        int done = 0;
+        if (rising)
+            done = riseSteps.follow(in + i, out + i, numSamples - i, y);
+        else if (fall.slope <= steepestLineFall)
+            done = fall.follow(in + i, out + i, numSamples - i, y);
         i += done;
         if (done > 0)
             continue;

@@ -5,6 +5,8 @@
 #include "dynamics/modules/EnvelopeLine.h"
 #include "dynamics/modules/FunctionTable.h"
 
+#include <limits>
+
 /// The envelope follower: moves towards its input, with one time for a rise and another for a fall. A time is
 /// what it takes to cover nine tenths of a step.
 ///
@@ -91,6 +93,19 @@ private:
         double coefficient = 1.0;
     };
 
+    /// The steps of a line whose bounds stay put while its slope follows a time, worked out again when that moves.
+    class LineSteps {
+    public:
+        LineSteps(double lowest, double highest) : lowest(lowest), highest(highest) {}
+        const EnvelopeLine::Steps& forSlope(double slope);
+
+    private:
+        double lowest;
+        double highest;
+        double cachedSlope = std::numeric_limits<double>::quiet_NaN();
+        EnvelopeLine::Steps steps;
+    };
+
     [[nodiscard]] bool restsAt(float steadyState, const wave::Block& in, int numSamples) const;
     /// Looks at the buses again only when they have changed.
     [[nodiscard]] const Controls& pullControls(int numSamples);
@@ -117,6 +132,10 @@ private:
     Coefficient plainReleaseCoefficient;
     Coefficient attackCoefficient;
     Coefficient releaseCoefficient;
+
+    LineSteps plainRise;
+    LineSteps plainFall;
+    LineSteps smoothedRise;
 
     double holdRamp = 0.0;
     double holdRampStep = 1.0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 using simd::Float4;
 
@@ -44,7 +45,8 @@ struct Detector::Controls {
 Detector::Detector(wave::Environment& environment)
     : Filter(environment), threshold(environment, 0.0f, silenceDb, -silenceDb),
       ratio(environment, 1.0f, 1.0f, maxRatio), knee(environment, 0.0f, 0.0f, maxKneeDb),
-      hysteresis(environment, 0.0f, 0.0f, maxHysteresisDb), limit(environment, maxLimitDb, 0.0f, maxLimitDb) {
+      hysteresis(environment, 0.0f, 0.0f, maxHysteresisDb), limit(environment, maxLimitDb, 0.0f, maxLimitDb),
+      otherControls(environment, {&threshold, &knee, &limit, &hysteresis}) {
     environment.addResettable(*this);
 }
 
@@ -61,8 +63,11 @@ void Detector::process(const wave::Block& in, float* out, int numSamples, wave::
         return;
     }
 
-    const Controls controls{ratios, threshold.pull(numSamples), knee.pull(numSamples), limit.pull(numSamples),
-                            hysteresis.pull(numSamples)};
+    // In the order of `otherControls`.
+    enum Bus : std::size_t { thresholdBus, kneeBus, limitBus, hysteresisBus };
+    otherControls.pullUnchanged(numSamples);
+    const Controls controls{ratios, otherControls[thresholdBus], otherControls[kneeBus], otherControls[limitBus],
+                            otherControls[hysteresisBus]};
     steadyStateOutput_ = outputForSilence(controls);
 
     if ((in.isConstant || fullScaleInput) && controls.areConstant()) {
@@ -86,9 +91,22 @@ float Detector::neutralOutput() const {
     return effectivePurpose() != Purpose::compress && !inDecibels() ? 1.0f : 0.0f;
 }
 
-float Detector::outputForSilence(const Controls& controls) const {
+float Detector::outputForSilence(const Controls& controls) {
     if (effectivePurpose() != Purpose::expandDown)
         return neutralOutput();
+    const std::array<std::uint32_t, 5> key{std::bit_cast<std::uint32_t>(controls.threshold[0]),
+                                           std::bit_cast<std::uint32_t>(controls.knee[0]),
+                                           std::bit_cast<std::uint32_t>(controls.ratio[0]),
+                                           std::bit_cast<std::uint32_t>(controls.limit[0]), inDecibels() ? 1u : 0u};
+    if (silenceKnown && key == silenceKey)
+        return silenceOutput;
+    silenceKey = key;
+    silenceKnown = true;
+    silenceOutput = computeOutputForSilence(controls);
+    return silenceOutput;
+}
+
+float Detector::computeOutputForSilence(const Controls& controls) const {
     const float distanceDb = controls.threshold[0] - silenceDb - controls.knee[0] * 0.5f;
     const float reductionDb = std::min((controls.ratio[0] - 1.0f) * distanceDb, controls.limit[0]);
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "core/object/Property.h"
+#include "dsp/smoothing/BusGroup.h"
 #include "dsp/smoothing/FloatParameterBus.h"
 #include "dsp/wave/Filter.h"
+
+#include <array>
+#include <cstdint>
 
 /// The gain computer: turns a level into a gain change by threshold, ratio, knee, hysteresis and limit.
 ///
@@ -11,7 +15,7 @@
 /// (compression).
 ///
 /// Four samples at a time, with one logarithm and one exponential each in the amplitude domain. A ratio of 1, or
-/// inputs that are all constant, cost nothing per sample.
+/// inputs that are all constant, cost nothing per sample; controls that stand still are not pulled again.
 class Detector : public wave::Filter, private PropertyOwner {
 public:
     enum class Purpose { compress, expandDown, expandUp };
@@ -73,7 +77,8 @@ private:
     [[nodiscard]] bool inDecibels() const { return domain.get() != amplitudeDomain; }
     [[nodiscard]] Purpose effectivePurpose() const;
     [[nodiscard]] float neutralOutput() const;
-    [[nodiscard]] float outputForSilence(const Controls& controls) const;
+    [[nodiscard]] float outputForSilence(const Controls& controls);
+    [[nodiscard]] float computeOutputForSilence(const Controls& controls) const;
 
     // `in` and `out` may be the same block in all of these.
     void compute(const float* in, const Controls& controls, float* out, int numSamples);
@@ -83,6 +88,15 @@ private:
     void expandUp(const float* in, const Controls& controls, float* out, int numSamples) const;
     const float* levelsInDb(const float* in, float* scratch, int numSamples) const;
 
+    /// All controls but the ratio, which alone decides whether the others are needed.
+    BusGroup<4> otherControls;
+
     bool gateOpen = false;
     float steadyStateOutput_ = 0.0f;
+
+    /// The controls of the last downward expansion's steady state, and that state: in short blocks its exponential
+    /// would cost more than the block. No state either, only what a pure function gave.
+    std::array<std::uint32_t, 5> silenceKey{};
+    float silenceOutput = 0.0f;
+    bool silenceKnown = false;
 };

@@ -127,6 +127,32 @@ TEST_F(Graph, ForwardersFollowTheirConnectionWithoutCopying) {
     EXPECT_EQ(step(forwarder).samples, other.current().samples);
 }
 
+TEST_F(Graph, ARelayPastOtherRelaysEndsWithTheShortcutsOfEachEnvironmentOnTheWay) {
+    wave::SubEnvironment child{environment};
+    child.setFactor(1);
+    Signal first{child, counting};
+    Signal second{child, noise};
+    wave::Forwarder inner{child};
+    inner.input = &first;
+    wave::Forwarder middle{environment};
+    middle.input = &inner;
+    wave::Forwarder outer{environment};
+    outer.input = &middle;
+    step(outer);
+    EXPECT_EQ(step(outer).samples, first.current().samples);
+
+    // Only the child's shortcuts end, which must still reach the relays of the parent that lead into it.
+    inner.input = &second;
+    child.endShortcuts();
+    EXPECT_EQ(step(outer).samples, second.current().samples);
+
+    middle.input = &first;
+    environment.endShortcuts();
+    step(outer);
+    EXPECT_EQ(step(outer).samples, first.current().samples);
+    EXPECT_EQ(step(middle).samples, first.current().samples);
+}
+
 TEST_F(Graph, InputReadsNoFurtherThanTheHostBuffer) {
     const Samples host{1, 2, 3, 4, 5};
     wave::Input input{environment};

@@ -10,6 +10,7 @@
 
 #include <numbers>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -78,10 +79,14 @@ TEST_F(Mixing, MixerOperationsFoldTheirInputs) {
     using enum Mixer::Operation;
     Signal first{environment, 0.0f};
     Signal later{environment, 0.0f};
-    Mixer mixer{environment, 3};
-    mixer.input(0).setSignal(&first);
-    mixer.input(2).setSignal(&later);
-    mixer.input(2).assign(0.5f);
+    // A pair of inputs takes a way of its own.
+    Mixer pair{environment, 2};
+    Mixer withAGap{environment, 3};
+    for (auto [mixer, laterInput] : {std::pair{&pair, 1}, {&withAGap, 2}}) {
+        mixer->input(0).setSignal(&first);
+        mixer->input(laterInput).setSignal(&later);
+        mixer->input(laterInput).assign(0.5f);
+    }
     struct Case {
         Mixer::Operation operation;
         float first, later, expected;
@@ -101,11 +106,18 @@ TEST_F(Mixing, MixerOperationsFoldTheirInputs) {
                           {divideHold, 5, 0, 3},
                           {maximum, -2, -1.6f, -0.8f},
                           {minimum, 0.5f, -1.6f, -0.8f}}) {
-        mixer.operation = c.operation;
         first.value = c.first;
         later.value = c.later;
-        EXPECT_FLOAT_EQ(step(mixer, 7)[6], c.expected) << static_cast<int>(c.operation);
+        for (Mixer* mixer : {&pair, &withAGap}) {
+            mixer->operation = c.operation;
+            EXPECT_FLOAT_EQ(step(*mixer, 7)[6], c.expected)
+                << static_cast<int>(c.operation) << " of " << mixer->numInputs.get();
+        }
     }
+
+    pair.operation = minimum;
+    pair.input(1).setSignal(nullptr);
+    EXPECT_FLOAT_EQ(step(pair, 7)[6], first.value);
 }
 
 TEST_F(Mixing, MixerSumSkipsSilentInputsAndPassesALoneOne) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -93,24 +94,36 @@ TEST(Detector, FollowsItsCurveInBothDomainsWithConstantOrMovingControls) {
     }
 }
 
+// One detector goes through the cases, each of which changes one thing, so that what silence gave before is no answer.
 TEST(Detector, PublishesWhatSilenceGives) {
     struct Case {
         Settings settings;
         int domain;
         float expected;
     };
+    DetectorRig rig{{Purpose::expandDown, -40, 2}, Detector::decibelDomain};
     for (const auto& [settings, domain, expected] : {
              Case{{Purpose::expandDown, -40, 2}, Detector::decibelDomain, 140},
              {{Purpose::expandDown, -40, 2, 10}, Detector::decibelDomain, 135},
-             {{Purpose::expandDown, -40, 2, 0, 0, 40}, Detector::amplitudeDomain, 0.01f},
+             {{Purpose::expandDown, -50, 2, 10}, Detector::decibelDomain, 125},
+             {{Purpose::expandDown, -50, 1.5f, 10}, Detector::decibelDomain, 62.5f},
+             {{Purpose::expandDown, -50, 1.5f, 10, 0, 40}, Detector::decibelDomain, 40},
+             {{Purpose::expandDown, -50, 1.5f, 10, 0, 40}, Detector::amplitudeDomain, 0.01f},
              {{Purpose::expandDown, -40, 1}, Detector::amplitudeDomain, 1},
              {{Purpose::expandUp, -40, 2}, Detector::amplitudeDomain, 1},
              {{Purpose::compress, -40, 1}, Detector::amplitudeDomain, 0},
          }) {
-        DetectorRig rig{settings, domain};
-        const Signal out = rig.run(rig.detector, Signal(5, domain == Detector::decibelDomain ? -180.0f : 0.0f));
-        EXPECT_NEAR(rig.detector.steadyStateOutput(), expected, 1e-7f);
-        EXPECT_EQ(out.back(), rig.detector.steadyStateOutput());
+        Detector& detector = rig.detector;
+        detector.domain = domain;
+        detector.purpose = settings.purpose;
+        for (auto [bus, value] : {std::pair{&detector.threshold, settings.threshold},
+                                  {&detector.ratio, settings.ratio},
+                                  {&detector.knee, settings.knee},
+                                  {&detector.limit, settings.limit}})
+            bus->parameter().setValue(value, 0.0f);
+        const Signal out = rig.run(detector, Signal(5, domain == Detector::decibelDomain ? -180.0f : 0.0f));
+        EXPECT_NEAR(detector.steadyStateOutput(), expected, 1e-7f) << expected;
+        EXPECT_EQ(out.back(), detector.steadyStateOutput());
     }
 }
 

@@ -5,7 +5,7 @@
 ModulationMatrix::Scope::Scope(ModulationMatrix& matrix)
     : matrix(matrix), numSources(matrix.layout.getNumSources()),
       sources(matrix.layout.sources.size() * static_cast<std::size_t>(matrix.layout.sourceBanks)),
-      levels(static_cast<std::size_t>(matrix.layout.numSlots)),
+      levels(static_cast<std::size_t>(matrix.layout.numSlots)), readings(levels.size()),
       sumStorage(matrix.layout.numSlots * matrix.environment().maxBlockSize(), Initially::unset) {
     const int stride = matrix.environment().maxBlockSize();
     buffers.reserve(levels.size());
@@ -24,7 +24,7 @@ auto ModulationMatrix::Scope::sourceOf(const Slot& slot, const Target& target) c
     return static_cast<std::size_t>(entry) < sources.size() ? sources[static_cast<std::size_t>(entry)] : Source{};
 }
 
-auto ModulationMatrix::Scope::pullSource(const Source& source, int numSamples) const -> Signal {
+inline auto ModulationMatrix::Scope::pullSource(const Source& source, int numSamples) const -> Signal {
     if (source.ownProducer)
         return source.ownProducer->pullSignal(numSamples);
     if (source.producer)
@@ -32,8 +32,17 @@ auto ModulationMatrix::Scope::pullSource(const Source& source, int numSamples) c
     return {matrix.environment().silence(), true};
 }
 
-auto ModulationMatrix::Scope::pullLevel(const Slot& slot, int numSamples) const -> Signal {
-    return levels[static_cast<std::size_t>(slot.getIndex())]->pullSignal(numSamples);
+auto ModulationMatrix::Scope::readingOf(const Slot& slot, const Target& target) -> Reading& {
+    Reading& reading = readings[static_cast<std::size_t>(slot.getIndex())];
+    // Every change of sources, slots or levels ends the shortcuts.
+    if (const std::uint64_t era = matrix.environment().shortcutEra(); reading.era != era)
+        reading = {.era = era, .source = sourceOf(slot, target), .level = {}, .levelLength = 0};
+    return reading;
+}
+
+void ModulationMatrix::Scope::pullLevelAgain(const Slot& slot, Reading& reading, int numSamples) const {
+    reading.level = levels[static_cast<std::size_t>(slot.getIndex())]->pullSignal(numSamples);
+    reading.levelLength = numSamples;
 }
 
 auto ModulationMatrix::Scope::addSlots(const Signal& start, const Target& target, Slot::State state, int numSamples)
@@ -48,8 +57,9 @@ auto ModulationMatrix::Scope::addSlots(const Signal& start, const Target& target
         if (slot->getState() != state)
             continue;
         // Pulled even at a level of 0: an envelope has to keep up with its input.
-        const Signal source = pullSource(sourceOf(*slot, target), numSamples);
-        const Signal level = pullLevel(*slot, numSamples);
+        Reading& reading = readingOf(*slot, target);
+        const Signal source = pullSource(reading.source, numSamples);
+        const Signal& level = pullLevel(*slot, reading, numSamples);
         sum.add(source.block, level.block);
         atRest = atRest && source.atRest && level.atRest;
     }
@@ -59,14 +69,13 @@ auto ModulationMatrix::Scope::addSlots(const Signal& start, const Target& target
     return {sum.finish(), atRest};
 }
 
-wave::Producer* ModulationMatrix::Scope::findRelayedSource(const Target& target, Slot::State state, int numSamples) {
-    if (!target.isAudioRate() || target.getSlots().size() != 1)
-        return nullptr;
+wave::Producer* ModulationMatrix::Scope::findSoleSource(const Target& target, Slot::State state, int numSamples) {
     const Slot& slot = *target.getSlots().front();
     if (slot.getState() != state)
         return nullptr;
-    const Source source = sourceOf(slot, target);
-    const Signal level = pullLevel(slot, numSamples);
+    Reading& reading = readingOf(slot, target);
+    const Signal& level = pullLevel(slot, reading, numSamples);
     // One of the matrix's own nodes may come to rest, which a relay would not notice.
-    return level.atRest && level.block.isConstantAt(1) && !source.ownProducer ? source.producer : nullptr;
+    return level.atRest && level.block.isConstantAt(1) && !reading.source.ownProducer ? reading.source.producer
+                                                                                      : nullptr;
 }

@@ -13,19 +13,6 @@ const float* SumBuffer::fill(float value, int numSamples) {
     return samples;
 }
 
-void SlotSum::add(const wave::Block& source, const wave::Block& level) {
-    if (level.isConstant && level[0] == 0)
-        return;
-    if (isConstant && constant == 0 && level.isConstantAt(1)) {
-        adopt(source);
-    } else if (isConstant && source.isConstant && level.isConstant) {
-        constant = source[0] * level[0] + constant;
-        samples = nullptr;
-    } else {
-        addSamples(source, level);
-    }
-}
-
 void SlotSum::addSamples(const wave::Block& source, const wave::Block& level) {
     float* out = buffer.samplesToWrite();
     const Float4 offset = constant;
@@ -53,8 +40,4 @@ void SlotSum::clamp(float low, float high) {
         constant = constant > high ? high : low;
         samples = nullptr;
     }
-}
-
-wave::Block SlotSum::finish() {
-    return {samples ? samples : buffer.fill(constant, numSamples), isConstant};
 }

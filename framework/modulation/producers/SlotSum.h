@@ -27,10 +27,22 @@ public:
         adopt(start);
     }
 
-    void add(const wave::Block& source, const wave::Block& level);
+    // Inline: in short blocks a sum of constants and pointers costs less than the call.
+    void add(const wave::Block& source, const wave::Block& level) {
+        if (level.isConstant && level[0] == 0)
+            return;
+        if (isConstant && constant == 0 && level.isConstantAt(1)) {
+            adopt(source);
+        } else if (isConstant && source.isConstant && level.isConstant) {
+            constant = source[0] * level[0] + constant;
+            samples = nullptr;
+        } else {
+            addSamples(source, level);
+        }
+    }
     /// NaN becomes `low`.
     void clamp(float low, float high);
-    wave::Block finish();
+    wave::Block finish() { return {samples ? samples : buffer.fill(constant, numSamples), isConstant}; }
 
 private:
     void adopt(const wave::Block& block) {

@@ -9,8 +9,14 @@ ModulationMatrix::VoiceMatrix::TargetController::TargetController(const Modulati
     : TargetProducer(matrix), target(target), globalProducer(matrix.getGlobalProducer(target.getIndex())),
       scope(scope) {}
 
+void ModulationMatrix::VoiceMatrix::TargetController::pullGlobalAgain(int numSamples) {
+    global = globalProducer.pullSignal(numSamples);
+    globalEra = environment().shortcutEra();
+    globalLength = numSamples;
+}
+
 auto ModulationMatrix::VoiceMatrix::TargetController::compute(int numSamples) -> Signal {
-    const Signal global = globalProducer.pullSignal(numSamples);
+    const Signal& global = pullGlobal(numSamples);
     if (target.isAllGlobal())
         return global;
     setSoleSource(scope.findRelayedSource(target, Slot::State::perVoice, numSamples));
