@@ -255,9 +255,9 @@ bool DynamicsEngine::SharedPath::detectorIsSame(int index) {
     // At a full link the detector hears the linker alone, and its own input not at all.
     const ModuleTargets targets{firstTargetIndex(engine.layout(), ModuleKind::detector, index)};
     const ModulationMatrix::Target& linkTarget = engine.matrix().getTarget(targets[DetectorTarget::link]);
-    const bool linkRests = linkTarget.restsAt(fullLink);
-    verdictsMayChange = verdictsMayChange || !linkRests;
-    const bool linked = linkRests && std::ranges::all_of(linkTarget.getSlots(), [](const auto* slot) {
+    const bool restsAtFullLink = linkTarget.restsAt(fullLink);
+    verdictsMayChange = verdictsMayChange || !restsAtFullLink;
+    const bool linked = restsAtFullLink && std::ranges::all_of(linkTarget.getSlots(), [](const auto* slot) {
                             return slot->getState() == ModulationMatrix::Slot::State::inactive;
                         });
     using enum DetectorTarget;

@@ -96,10 +96,10 @@ private:
     /// Whether the dummy links to nothing, which most pops find, and learn without a call. It proves nothing if the
     /// head has moved meanwhile, since the dummy may then have been recycled.
     bool holdsNothing() {
-        constexpr std::uint32_t indexMask = 0xffff;
+        // An `Index` is the low half of a link.
         const std::uint32_t dummy = head.load(std::memory_order_acquire);
         const bool nothingNext =
-            (pool[static_cast<Index>(dummy & indexMask)].link.load(std::memory_order_acquire) & indexMask) == none;
+            static_cast<Index>(pool[static_cast<Index>(dummy)].link.load(std::memory_order_acquire)) == none;
         return nothingNext && head.load(std::memory_order_relaxed) == dummy;
     }
 

@@ -8,11 +8,11 @@
 /// Folds any number of signals, each with a smoothed gain, into one. Its output is marked constant only when it
 /// relays.
 ///
-/// Two connected inputs, as an operator of two signals has, are folded without walking the list of inputs. A plain
-/// sum of connected inputs does not pull those whose gain rests at 0, and hands on a lone input of
-/// gain 1 without copying it. When every gain rests without needing to be pulled (see `wave::Producer::rest`),
-/// such a mixer relays that input and costs nothing; a gain's `source` is then re-pointed only between blocks,
-/// followed by `Environment::endShortcuts`.
+/// Two connected inputs of an operation other than a sum, as an operator of two signals has, are folded without
+/// walking the list of inputs. A plain sum of connected inputs does not pull those whose gain rests at 0, and hands
+/// on a lone input of gain 1 without copying it. When every gain rests without needing to be pulled (see
+/// `wave::Producer::rest`), such a mixer relays that input and costs nothing; a gain's `source` is then re-pointed
+/// only between blocks, followed by `Environment::endShortcuts`.
 ///
 ///     Mixer mixer{environment, 2};
 ///     mixer.input(0).setSignal(&wet);
