@@ -256,7 +256,7 @@ bool DynamicsEngine::SharedPath::detectorIsSame(int index) {
     const ModuleTargets targets{firstTargetIndex(engine.layout(), ModuleKind::detector, index)};
     const ModulationMatrix::Target& linkTarget = engine.matrix().getTarget(targets[DetectorTarget::link]);
     const bool restsAtFullLink = linkTarget.restsAt(fullLink);
-    verdictsMayChange = verdictsMayChange || !restsAtFullLink;
+    verdictsMayChange = verdictsMayChange || linkTarget.glidesTo(fullLink);
     const bool linked = restsAtFullLink && std::ranges::all_of(linkTarget.getSlots(), [](const auto* slot) {
                             return slot->getState() == ModulationMatrix::Slot::State::inactive;
                         });

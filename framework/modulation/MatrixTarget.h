@@ -39,6 +39,8 @@ public:
     void setScale(float newScale);
     /// Whether the smoothed base value stands still at `value`, as of the block last rendered.
     [[nodiscard]] bool restsAt(float value) const { return !smoothed.isRamping() && smoothed.target() == value; }
+    /// Whether it is on its way to rest at `value`, by itself.
+    [[nodiscard]] bool glidesTo(float value) const { return smoothed.isRamping() && smoothed.target() == value; }
     float getLowerBound() const { return smoothed.minimum(); }
     float getUpperBound() const { return smoothed.maximum(); }
     /// What one unit of a source of this group is worth here.
