@@ -49,7 +49,8 @@ bool NoctaProcessor::NoctaStereoLinker::givesEveryChannelTheSame() const {
 
 void NoctaProcessor::NoctaStereoLinker::processOutputs(std::span<float* const> /*out*/, int numSamples,
                                                        wave::Trigger /*trigger*/) {
-    // In mono the two are one, and so they are while the paths are alike.
+    // In mono the two are one, and so they are while the paths are alike. The era is also compared here, where it
+    // spares the virtual call in every block.
     const wave::Block& left = paths.front().selector.pullBlock(numSamples);
     deliver(0, left);
     if (alikeEra != environment().shortcutEra() && !givesEveryChannelTheSame()) {
