@@ -19,6 +19,8 @@ NoctaProcessor::NoctaStereoLinker::NoctaStereoLinker(wave::Environment& environm
         (channel == 0 ? processor.leftSideChainLevel : processor.rightSideChainLevel).addTarget(path.level.gain);
         (channel == 0 ? processor.leftSideChainMix : processor.rightSideChainMix).bind(path.mix);
     }
+    firstPath = &paths.front();
+    lastPath = &paths.back();
     modes.bindTo(processor);
 }
 
@@ -35,8 +37,8 @@ bool NoctaProcessor::NoctaStereoLinker::givesEveryChannelTheSame() const {
         return !gain.parameter().isRamping() && !other.parameter().isRamping() &&
                gain.parameter().target() == other.parameter().target();
     };
-    const Path& left = paths.front();
-    const Path& right = paths.back();
+    const Path& left = *firstPath;
+    const Path& right = *lastPath;
     const bool levelled = left.selector.selection.get() != 0;
     const bool alike = left.selector.selection.get() == right.selector.selection.get() && left.selector.isSettled() &&
                        right.selector.isSettled() && standsAt(left.mixer.input(0), right.mixer.input(0)) &&
@@ -51,16 +53,16 @@ void NoctaProcessor::NoctaStereoLinker::processOutputs(std::span<float* const> /
                                                        wave::Trigger /*trigger*/) {
     // In mono the two are one, and so they are while the paths are alike. The era is also compared here, where it
     // spares the virtual call in every block.
-    const wave::Block& left = paths.front().selector.pullBlock(numSamples);
+    const wave::Block& left = firstPath->selector.pullBlock(numSamples);
     deliver(0, left);
     if (alikeEra != environment().shortcutEra() && !givesEveryChannelTheSame()) {
-        deliver(1, paths.back().selector.pullBlock(numSamples));
+        deliver(1, lastPath->selector.pullBlock(numSamples));
         return;
     }
     deliver(1, left);
     // The right path's gains are still heard, so that a change of them glides as it would if the path ran. They
     // stand still, so each pull costs a comparison.
-    const Path& right = paths.back();
+    const Path& right = *lastPath;
     for (int input = 0; input < right.mixer.numInputs; ++input)
         static_cast<void>(right.mixer.input(input).pull(numSamples));
     if (right.selector.selection.get() != 0)

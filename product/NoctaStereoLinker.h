@@ -34,6 +34,9 @@ private:
 
     Modes modes{this};
     std::deque<Path> paths;
+    // The ends of `paths`, which never move, kept since the linker looks at both in every block. One path in mono.
+    Path* firstPath = nullptr;
+    Path* lastPath = nullptr;
     /// The shortcut era in which the paths were last found alike. They part only when a gain, a mix or a switch
     /// moves, and each of those ends the shortcuts, so until then the check costs one comparison.
     mutable std::uint64_t alikeEra = 0;

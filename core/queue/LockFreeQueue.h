@@ -36,6 +36,17 @@ public:
         return append(pool.popFree(), toBits(item));
     }
 
+    /// Whether the queue seems to hold nothing, which most pops find, and learn without a call. A pop that
+    /// begins now finds nothing when this says so; an item may arrive at any moment after.
+    [[nodiscard]] bool holdsNothing() {
+        // An `Index` is the low half of a link.
+        const std::uint32_t dummy = head.load(std::memory_order_acquire);
+        const bool nothingNext =
+            static_cast<Index>(pool[static_cast<Index>(dummy)].link.load(std::memory_order_acquire)) == none;
+        // If the head has moved meanwhile, the dummy may have been recycled, and its link proves nothing.
+        return nothingNext && head.load(std::memory_order_relaxed) == dummy;
+    }
+
     /// Takes the oldest item; false when there is none.
     template <typename Item>
     [[nodiscard]] bool pop(Item& item) {
@@ -91,16 +102,6 @@ private:
         std::uint64_t bits = 0;
         std::memcpy(&bits, &item, sizeof item);
         return bits;
-    }
-
-    /// Whether the dummy links to nothing, which most pops find, and learn without a call. It proves nothing if the
-    /// head has moved meanwhile, since the dummy may then have been recycled.
-    bool holdsNothing() {
-        // An `Index` is the low half of a link.
-        const std::uint32_t dummy = head.load(std::memory_order_acquire);
-        const bool nothingNext =
-            static_cast<Index>(pool[static_cast<Index>(dummy)].link.load(std::memory_order_acquire)) == none;
-        return nothingNext && head.load(std::memory_order_relaxed) == dummy;
     }
 
     bool append(Index node, std::uint64_t item);

@@ -201,6 +201,10 @@ void GenericPluginProcessor::applyChangesUnlessBracketed() {
 }
 
 void GenericPluginProcessor::applyQueuedChanges() {
+    // Most blocks bring no change, and then holding the updates back would hold back nothing.
+    if (parameterQueue.holdsNothing() && !parameterQueueOverflowed.load())
+        return;
+
     const UpdatedObject::Lock hold(getUpdateList());
     // Other threads may go on setting while this drains. They only `tryPush`, so the queue never holds more than its
     // first pool, and this takes all that was queued when the drain began; the audio thread's work stays bounded.
