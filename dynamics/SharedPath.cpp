@@ -5,6 +5,7 @@
 #include "dynamics/Processor.h"
 #include "dynamics/StereoLinker.h"
 #include "dynamics/modules/Detector.h"
+#include "dynamics/modules/VCA.h"
 #include "dynamics/parameters/Parameters.h"
 #include "framework/modulation/MatrixSlot.h"
 #include "framework/modulation/MatrixTarget.h"
@@ -38,11 +39,33 @@ DynamicsEngine::SharedPath::SharedPath(DynamicsEngine& engine)
     for (Finding* finding : {&found, &shared}) {
         finding->modules.reserve(static_cast<std::size_t>(numModules));
         finding->vcas.resize(static_cast<std::size_t>(layout.numModules[ModuleKind::vca]));
+        finding->factors.resize(finding->vcas.size());
     }
 
     fullScaleSwitches.reserve(static_cast<std::size_t>(layout.numModules[ModuleKind::detector]));
     for (int index = 0; index < layout.numModules[ModuleKind::detector]; ++index)
         bindings.bind(engine.parameterSets().detectors.getSet(index).mode, detectorModes.emplace_back(peakMode));
+}
+
+// Inlined into `update`, which asks in every block that shares.
+[[gnu::always_inline]] inline bool DynamicsEngine::SharedPath::linkersStillAgree() {
+    // A linker's answer stands until a setting changes, and every such change ends the shortcuts.
+    if (engine.environment->shortcutEra() != linkersAgreedEra && !linkersAgreeInNewEra())
+        return false;
+    for (const auto& [leading, following] : fullScaleSwitches) {
+        if (leading->get() != following->get())
+            return false;
+    }
+    return true;
+}
+
+bool DynamicsEngine::SharedPath::linkersAgreeInNewEra() {
+    for (int index = 0; index < engine.layout().numModules[ModuleKind::detector]; ++index) {
+        if (!engine.stereoLinkers[static_cast<std::size_t>(index)]->givesEveryChannelTheSame())
+            return false;
+    }
+    linkersAgreedEra = engine.environment->shortcutEra();
+    return true;
 }
 
 void DynamicsEngine::SharedPath::update() {
@@ -52,7 +75,12 @@ void DynamicsEngine::SharedPath::update() {
         return;
     }
     if (!stale) {
-        if (sharing ? linkersStillAgree() : !retryMayFind || blocksUntilRetry-- > 0)
+        if (sharing && linkersStillAgree()) {
+            if (factorsWaiting && blocksUntilRetry-- <= 0)
+                takeGainFactors();
+            return;
+        }
+        if (!sharing && (!retryMayFind || blocksUntilRetry-- > 0))
             return;
     }
 
@@ -62,8 +90,10 @@ void DynamicsEngine::SharedPath::update() {
     const bool anyGainSame = std::ranges::find(found.vcas, true) != found.vcas.end();
     retryMayFind = verdictsMayChange || anyGainSame;
     // Automation changes parameters in every block, and most changes leave the routing as it was.
-    if (sharing && found == shared && linkersAgree())
+    if (sharing && found == shared && linkersAgree()) {
+        takeGainFactors(); // a VCA computes its own factor again after a change of its properties
         return;
+    }
 
     const bool handedOver = stop();
     if (anyGainSame && linkersAgree() && statesAgree(handedOver))
@@ -80,8 +110,10 @@ void DynamicsEngine::SharedPath::forget(const Processor& leaving) {
 void DynamicsEngine::SharedPath::release() {
     if (!sharing)
         return;
-    for (std::size_t vca = 0; vca < shared.vcas.size(); ++vca)
+    for (std::size_t vca = 0; vca < shared.vcas.size(); ++vca) {
+        follower->vca(static_cast<int>(vca)).computeOwnGainFactor(false);
         follower->followGainOf(nullptr, static_cast<int>(vca));
+    }
     sharing = false;
     stale = true;
 }
@@ -96,6 +128,7 @@ void DynamicsEngine::SharedPath::analyse() {
     for (std::size_t vca = 0; vca < found.vcas.size(); ++vca) {
         const ModuleTargets targets{firstTargetIndex(layout, ModuleKind::vca, static_cast<int>(vca))};
         found.vcas[vca] = targetIsSame(targets[VCATarget::gainChange]);
+        found.factors[vca] = found.vcas[vca] && targetIsSame(targets[VCATarget::lookAhead]);
     }
 
     // Every module found the same takes part, whether or not a shared VCA is its only listener: one that still runs
@@ -123,12 +156,25 @@ void DynamicsEngine::SharedPath::start() {
             follower->followGainOf(leader, static_cast<int>(vca));
     }
     sharing = true;
+    takeGainFactors();
+}
+
+void DynamicsEngine::SharedPath::takeGainFactors() {
+    factorsWaiting = false;
+    blocksUntilRetry = retryBlocks;
+    for (std::size_t index = 0; index < shared.factors.size(); ++index) {
+        const int vca = static_cast<int>(index);
+        if (shared.factors[index] && !follower->vca(vca).takeGainFactorOf(leader->vca(vca)))
+            factorsWaiting = true;
+    }
 }
 
 bool DynamicsEngine::SharedPath::stop() {
     if (!sharing)
         return false;
     bool handedOver = true;
+    for (std::size_t vca = 0; vca < shared.factors.size(); ++vca)
+        handedOver = follower->vca(static_cast<int>(vca)).computeOwnGainFactor(true) && handedOver;
     for (const ModuleRef& module : shared.modules)
         handedOver = follower->copyStateFrom(*leader, module.kind, module.index) && handedOver;
     release();
@@ -153,19 +199,6 @@ bool DynamicsEngine::SharedPath::linkersAgree() const {
             return false;
     }
     return true;
-}
-
-bool DynamicsEngine::SharedPath::linkersStillAgree() {
-    // A linker's answer stands until a setting changes, and every such change ends the shortcuts.
-    if (const std::uint64_t era = engine.environment->shortcutEra(); era != linkersAgreedEra) {
-        for (int index = 0; index < engine.layout().numModules[ModuleKind::detector]; ++index) {
-            if (!engine.stereoLinkers[static_cast<std::size_t>(index)]->givesEveryChannelTheSame())
-                return false;
-        }
-        linkersAgreedEra = era;
-    }
-    return std::ranges::all_of(fullScaleSwitches,
-                               [](const auto& both) { return both.first->get() == both.second->get(); });
 }
 
 template <typename Decide>

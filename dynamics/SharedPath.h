@@ -11,7 +11,9 @@
 #include <vector>
 
 /// Computes the gain of two fully linked channels once: the second channel's VCAs then take their gain from the
-/// first's, and the second's own modules on that path rest.
+/// first's, and the second's own modules on that path rest. Where a VCA's look-ahead is the same in both too, the
+/// second takes the first's delayed gain factor as well, once their gain delays agree, and its own delay and
+/// conversion rest.
 ///
 /// A VCA's gain is the same in both channels when every slot into it is the same in both, recursively: a global
 /// slot is, and so is one from a module whose inputs all are, whose state is the same, and that keeps no state of
@@ -25,8 +27,9 @@
 /// analysis runs after a change of parameters and, while it finds nothing to share but for a reason that may pass by
 /// itself, every 16 blocks; what the routing rules out waits for a change of parameters. In between, a
 /// block that shares asks the linkers only after the engine's shortcuts have ended, since their answer stands until
-/// then, and compares each pair of full-scale switches. Nothing per sample: it spares the second channel its
-/// detectors, envelopes and gain curves, which in Classic is a fifth of the gate's work.
+/// then, and compares each pair of full-scale switches; a factor that could not be taken yet is tried again every 16
+/// blocks, which compares the two gain delays. Nothing per sample: it spares the second channel its detectors,
+/// envelopes, gain curves and, with look-ahead, its gain delay, which in Classic is a fifth of the gate's work.
 class DynamicsEngine::SharedPath {
 public:
     /// Made by the engine's `setUp`, before any processor. Allocates.
@@ -64,6 +67,9 @@ private:
     void start();
     /// Gives the second channel its own gains back, without handing over any state.
     void release();
+    /// Lets the second channel's VCAs take the first's gain factors where their states allow, and notes whether any
+    /// is left to try again.
+    void takeGainFactors();
     /// Hands the first channel's states to the second and ends the sharing. Tells whether there was a sharing and
     /// every state could be handed over.
     bool stop();
@@ -73,6 +79,8 @@ private:
     [[nodiscard]] bool linkersAgree() const;
     /// The same while sharing, from what `start` kept.
     [[nodiscard]] bool linkersStillAgree();
+    /// Asks the linkers again after the shortcuts have ended, and keeps the era if they agree.
+    [[nodiscard]] bool linkersAgreeInNewEra();
     /// The verdict kept, or the one that `decide` reaches, which is then kept. A look-up that comes back round to
     /// a verdict still being reached finds it not the same.
     template <typename Decide>
@@ -94,6 +102,8 @@ private:
     struct Finding {
         std::vector<ModuleRef> modules; ///< Those found the same in both channels, on the way to the VCAs.
         std::vector<bool> vcas;
+        /// Of those VCAs, the ones whose look-ahead is the same too, so that the second can take the first's factor.
+        std::vector<bool> factors;
 
         bool operator==(const Finding&) const = default;
     };
@@ -114,5 +124,7 @@ private:
     /// shared but for the states or the linkers, or its verdicts may change.
     bool retryMayFind = true;
     bool sharing = false;
+    bool factorsWaiting = false; ///< While sharing: a VCA could take the first's factor but for its state.
+    /// Until the next analysis while nothing is shared, or the next try at the factors while sharing.
     int blocksUntilRetry = 0;
 };

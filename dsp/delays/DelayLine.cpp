@@ -43,6 +43,8 @@ void DelayLine::reset() {
     DelayLineBase::reset();
     const bool inSamples = interpretation == DelayInterpretation::samples;
     delay.setRange(0.0f, inSamples ? static_cast<float>(ring().maxDelay()) : maxDelayMs());
+    samplesPerUnit = inSamples ? 1.0f : static_cast<float>(environment().sampleRate() * 0.001);
+    wholeRounding = inSamples ? 0.5f : 0.0f;
     ring().clear();
     activeHead = noHead;
 
@@ -56,12 +58,29 @@ void DelayLine::propertyChanged(AbstractProperty& /*property*/) {
     reset();
 }
 
+bool DelayLine::hasSameStateAs(const DelayLine& other) const {
+    return smoothedDelay == other.smoothedDelay && velocity == other.velocity &&
+           restartSmoothing == other.restartSmoothing && heads == other.heads && activeHead == other.activeHead &&
+           headFadePosition == other.headFadePosition && DelayLineBase::hasSameStateAs(other);
+}
+
+bool DelayLine::copyStateFrom(const DelayLine& other) {
+    if (!DelayLineBase::copyStateFrom(other))
+        return false;
+    smoothedDelay = other.smoothedDelay;
+    velocity = other.velocity;
+    restartSmoothing = other.restartSmoothing;
+    heads = other.heads;
+    activeHead = other.activeHead;
+    headFadePosition = other.headFadePosition;
+    return true;
+}
+
 void DelayLine::process(float* out, int numSamples) {
     const wave::Block& control = delay.pull(numSamples);
-    const bool inSamples = interpretation == DelayInterpretation::samples;
-    const float scale = inSamples ? 1.0f : static_cast<float>(environment().sampleRate() * 0.001);
+    const float scale = samplesPerUnit;
     const auto longest = static_cast<float>(ring().capacity() - numSamples);
-    const auto wholeDelay = static_cast<int>(bounded(control[0] * scale + (inSamples ? 0.5f : 0.0f), longest));
+    const auto wholeDelay = static_cast<int>(bounded(control[0] * scale + wholeRounding, longest));
 
     if (std::exchange(restartSmoothing, false)) {
         velocity = 0.0;

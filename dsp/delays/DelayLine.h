@@ -33,6 +33,13 @@ public:
     void reset() override;
     void propertyChanged(AbstractProperty& property) override;
 
+    /// Whether this and `other`, with the same properties, would turn the same input and control into the same
+    /// output from here on.
+    [[nodiscard]] bool hasSameStateAs(const DelayLine& other) const;
+    /// Takes over the other's ring, smoothing and heads, as if this had run all along. False, and nothing changes,
+    /// if this ring has less storage. Allocates nothing.
+    [[nodiscard]] bool copyStateFrom(const DelayLine& other);
+
 protected:
     void process(float* out, int numSamples) override;
 
@@ -42,6 +49,10 @@ private:
     void smoothDelayKernel(const float* control, float scale, float longest, float* delays, int numSamples);
     void readInterpolating(const float* delays, float* out, int numSamples);
     void readCrossfading(const float* delays, float* out, int numSamples);
+
+    // From the interpretation and the rate, as of the last reset.
+    float samplesPerUnit = 1.0f;
+    float wholeRounding = 0.0f; ///< Added before a delay in samples is cut to whole samples.
 
     double smoothedDelay = 0.0; ///< In samples.
     double velocity = 0.0;

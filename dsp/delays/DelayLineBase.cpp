@@ -40,6 +40,23 @@ void DelayLineBase::reset() {
     firstBlock = true;
 }
 
+bool DelayLineBase::hasSameStateAs(const DelayLineBase& other) const {
+    return previousDelay == other.previousDelay && currentDelay == other.currentDelay &&
+           fadePosition == other.fadePosition && fadeLength == other.fadeLength && firstBlock == other.firstBlock &&
+           ringIsLike(other);
+}
+
+bool DelayLineBase::copyStateFrom(const DelayLineBase& other) {
+    if (!copyRingFrom(other))
+        return false;
+    previousDelay = other.previousDelay;
+    currentDelay = other.currentDelay;
+    fadePosition = other.fadePosition;
+    fadeLength = other.fadeLength;
+    firstBlock = other.firstBlock;
+    return true;
+}
+
 void DelayLineBase::readStepped(int delaySamples, float* out, int numSamples) {
     if (std::exchange(firstBlock, false)) {
         fadePosition = fadeLength;

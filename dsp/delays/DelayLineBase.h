@@ -15,6 +15,11 @@ public:
     void reset() override;
 
 protected:
+    /// Whether this and `other`, of the same maximum, would read the same from here on.
+    [[nodiscard]] bool hasSameStateAs(const DelayLineBase& other) const;
+    /// Takes over the other's ring and reading, as if this had run all along. See `copyRingFrom`.
+    [[nodiscard]] bool copyStateFrom(const DelayLineBase& other);
+
     /// A new delay fades in over 200 ms; one that arrives during a fade waits for its end.
     void readStepped(int delaySamples, float* out, int numSamples);
 

@@ -23,6 +23,13 @@ void DelayFilterBase::produce(float* out, int numSamples, Trigger trigger) {
     lastDelivered = current();
 }
 
+bool DelayFilterBase::copyRingFrom(const DelayFilterBase& other) {
+    if (!ring_.copyFrom(other.ring_))
+        return false;
+    lastBlockEnd = other.lastBlockEnd;
+    return true;
+}
+
 void DelayFilterBase::forgetOutputIfMoved(const float* storageBefore) {
     if (ring().storage() != storageBefore) {
         deliver(environment().silence());

@@ -22,6 +22,14 @@ protected:
     DelayRingBuffer& ring() { return ring_; }
     const DelayRingBuffer& ring() const { return ring_; }
 
+    /// Whether both rings hold the same, as of the same block.
+    [[nodiscard]] bool ringIsLike(const DelayFilterBase& other) const {
+        return lastBlockEnd == other.lastBlockEnd && ring_.holdsTheSameAs(other.ring_);
+    }
+    /// Takes over the other's ring as of its last block, so that this goes on as if it had run along. False, and
+    /// nothing changes, if this ring has less storage. Allocates nothing.
+    [[nodiscard]] bool copyRingFrom(const DelayFilterBase& other);
+
     /// An output read in place must not outlive the storage it lies in: call after anything that may allocate the
     /// ring anew, with where it lay before.
     void forgetOutputIfMoved(const float* storageBefore);

@@ -4,6 +4,7 @@
 #include "dynamics/Layout.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -41,7 +42,7 @@ DynamicsEngine::VCA::VCA(wave::Environment& environment, const Layout& layout)
     domainRouter.setInput(amplitudeInverseDomain, &gainRouter);
 
     outputMixer.input(0).setSignal(&audioRouter);
-    outputMixer.input(0).source = &domainRouter;
+    outputMixer.input(0).source = &factorOutput;
 
     environment.addResettable(*this);
     VCA::reset();
@@ -65,6 +66,8 @@ void DynamicsEngine::VCA::updateAudioDelay() {
 }
 
 void DynamicsEngine::VCA::propertyChanged(AbstractProperty& property) {
+    // An unheard router would not fade from where the leader's does.
+    computeOwnGainFactor(true);
     if (&property == &domain) {
         domainRouter.selection = domain.get();
     } else if (&property == &numConvolvers) {
@@ -74,6 +77,45 @@ void DynamicsEngine::VCA::propertyChanged(AbstractProperty& property) {
         audioRouter.selection = path;
         gainRouter.selection = path;
     }
+}
+
+bool DynamicsEngine::VCA::takeGainFactorOf(VCA& leader) {
+    if (factorLeader == &leader)
+        return true;
+    const auto settledAlike = [](const Router& own, const Router& other) {
+        return own.selection.get() == other.selection.get() && own.isSettled() && other.isSettled();
+    };
+    const bool alike = &leader != this && factorLeader == nullptr && gainSource == leader.gainSource &&
+                       settledAlike(gainRouter, leader.gainRouter) && settledAlike(domainRouter, leader.domainRouter) &&
+                       (gainRouter.selection.get() != delayedPath || gainDelay.hasSameStateAs(leader.gainDelay));
+    if (!alike)
+        return false;
+    factorLeader = &leader;
+    environment().endShortcuts(); // `factorOutput` relays the own factor.
+    return true;
+}
+
+bool DynamicsEngine::VCA::computeOwnGainFactor(bool handOver) {
+    VCA* const leader = std::exchange(factorLeader, nullptr);
+    if (leader == nullptr)
+        return true;
+    environment().endShortcuts();
+    return !handOver || gainRouter.selection.get() != delayedPath || gainDelay.copyStateFrom(leader->gainDelay);
+}
+
+void DynamicsEngine::VCA::FactorOutput::produce(float* /*out*/, int numSamples, wave::Trigger /*trigger*/) {
+    if (VCA* leader = vca.factorLeader) {
+        deliver(leader->domainRouter.pullBlock(numSamples));
+        // A control that rests unheard needs no pulls until the shortcuts end.
+        const bool delayed = vca.gainRouter.selection.get() == delayedPath;
+        if (delayed)
+            static_cast<void>(vca.gainDelay.delay.pull(numSamples));
+        if (!delayed || vca.gainDelay.delay.source->restsUnheard(environment(), numSamples))
+            relay(leader->domainRouter);
+        return;
+    }
+    deliver(vca.domainRouter.pullBlock(numSamples));
+    relay(vca.domainRouter);
 }
 
 void DynamicsEngine::VCA::produce(float* /*out*/, int numSamples, wave::Trigger /*trigger*/) {

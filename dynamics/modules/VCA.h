@@ -14,7 +14,9 @@
 ///     gain --- delay of D minus look-ahead -- to a factor --'
 ///
 /// D is the longest look-ahead, so the latency stays put while the look-ahead moves. Per sample it costs a
-/// multiplication, the two delays' copies and, for a gain in decibels, a quarter of a vector exponential.
+/// multiplication, the two delays' copies and, for a gain in decibels, a quarter of a vector exponential. While
+/// another VCA computes the same factor (`takeGainFactorOf`), the gain's delay and conversion rest, and only the
+/// multiplication is left.
 class DynamicsEngine::VCA : public wave::FilterBase, private PropertyOwner {
 public:
     // The values of `domain`: the forms that the gain signal can have.
@@ -45,7 +47,16 @@ public:
     void setConvolverLatency(int samples);
 
     /// What the audio is multiplied by: linear, and after the gain's delay.
-    [[nodiscard]] wave::Producer& gainFactor() { return domainRouter; }
+    [[nodiscard]] wave::Producer& gainFactor() { return factorOutput; }
+
+    /// Hands on `leader`'s gain factor instead of computing the same again, for a VCA whose gain input is already
+    /// the leader's and whose look-ahead control is the same as the leader's. Begins only while the two gain delays
+    /// hold the same and no switch of path fades; tells whether it did. Between blocks.
+    [[nodiscard]] bool takeGainFactorOf(VCA& leader);
+    /// Computes the own factor again. With `handOver` the gain's delay first takes over the leader's, as if it had
+    /// run all along; tells whether it could. A change of any property does this by itself. Between blocks.
+    bool computeOwnGainFactor(bool handOver);
+    [[nodiscard]] bool takesGainFactor() const { return factorLeader != nullptr; }
 
     void reset() override;
 
@@ -76,6 +87,18 @@ private:
         void process(const wave::Block& in, float* out, int numSamples, wave::Trigger trigger) override;
     };
 
+    /// The own factor, relayed; or the leader's, in which case the gain's delay still hears its control, so that
+    /// a change of the look-ahead glides here as it does in the leader.
+    class FactorOutput final : public wave::Producer {
+    public:
+        explicit FactorOutput(VCA& vca) : Producer(vca.environment(), wave::OwnBuffer::no), vca(vca) {}
+
+    private:
+        void produce(float* out, int numSamples, wave::Trigger trigger) override;
+
+        VCA& vca;
+    };
+
     void propertyChanged(AbstractProperty& property) override;
     void updateAudioDelay();
 
@@ -94,6 +117,8 @@ private:
     DBConverter dbToFactor;
     GainFactorConverter factorConverter;
     Router domainRouter;
+    FactorOutput factorOutput{*this};
+    VCA* factorLeader = nullptr;
 
     Mixer outputMixer;
 };

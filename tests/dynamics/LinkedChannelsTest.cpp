@@ -1,3 +1,4 @@
+#include "dynamics/modules/VCA.h"
 #include "tests/dynamics/EngineRig.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ struct LinkedRig : EngineRig {
             engine.applyQueuedParameterChanges();
             engine.updateSharedPath();
             sharedBlocks += engine.sharesPath() ? 1 : 0;
+            factorBlocks += right->vca(0).takesGainFactor() ? 1 : 0;
 
             environment.nextBlock();
             input.setSource(in[0].data() + done, length);
@@ -59,7 +61,26 @@ struct LinkedRig : EngineRig {
     wave::Input rightInput{environment};
     std::unique_ptr<DynamicsEngine::Processor> right = std::make_unique<DynamicsEngine::Processor>(engine, 1);
     int sharedBlocks = 0;
+    int factorBlocks = 0; ///< In which the second channel's VCA took the first's gain factor.
 };
+
+/// Sets parameters, by name and text, in the block that begins at frame `when`.
+std::function<void(LinkedRig&, int frame)> at(int when, std::vector<std::pair<std::string, std::string>> settings) {
+    return [=](LinkedRig& rig, int frame) {
+        if (frame >= when && frame < when + 256)
+            for (const auto& [name, text] : settings)
+                rig.set(name, text);
+    };
+}
+
+/// Plays several changes, each at its own time.
+std::function<void(LinkedRig&, int frame)>
+inTurn(std::initializer_list<std::function<void(LinkedRig&, int frame)>> changes) {
+    return [changes = std::vector(changes)](LinkedRig& rig, int frame) {
+        for (const auto& change : changes)
+            change(rig, frame);
+    };
+}
 
 /// Bursts of noise that die away, louder on the left, and a slow swell on the right of its own.
 LinkedRig::Stereo bursts() {
@@ -83,21 +104,6 @@ TEST(LinkedChannels, ShareTheirGainOnlyWhileThatSoundsTheSame) {
         Style style;
         std::function<void(LinkedRig&, int frame)> change;
         bool sharesAtFirst;
-    };
-    // Sets parameters, by name and text, in the block that begins at frame `when`.
-    const auto at = [](int when, std::vector<std::pair<std::string, std::string>> settings) {
-        return [=](LinkedRig& rig, int frame) {
-            if (frame >= when && frame < when + 256)
-                for (const auto& [name, text] : settings)
-                    rig.set(name, text);
-        };
-    };
-    // Plays several changes, each at its own time.
-    const auto inTurn = [](std::initializer_list<std::function<void(LinkedRig&, int frame)>> changes) {
-        return [changes = std::vector(changes)](LinkedRig& rig, int frame) {
-            for (const auto& change : changes)
-                change(rig, frame);
-        };
     };
     // A switch between peak and RMS fades for 20 ms, 960 frames. Near frame 27500 a burst's tail passes the
     // threshold, where the gain follows every change of level.
@@ -152,6 +158,63 @@ TEST(LinkedChannels, ShareTheirGainOnlyWhileThatSoundsTheSame) {
         EXPECT_EQ(outputs[1][0], outputs[0][0]);
         EXPECT_EQ(outputs[1][1], outputs[0][1]);
     }
+}
+
+// With look-ahead the second channel's VCA takes the first's delayed factor, and its own gain delay rests. Once the
+// sharing ends, that delay must go on from the first one's, and its control must have glided meanwhile as it would
+// have in a delay that ran; a switch of path that fades ends the taking until it has settled.
+TEST(LinkedChannels, TakeTheFirstGainFactorOnlyWhileThatSoundsTheSame) {
+    const auto lookAhead = at(0, {{"VCA 1 Look-ahead Enabled", "1"}, {"Num Look-ahead Stages", "1"}});
+    const auto unlinked = at(30000, {{"Detector 1 Stereo Link", "50 %"}});
+    const std::pair<const char*, std::function<void(LinkedRig&, int frame)>> cases[]{
+        {"unlinked", inTurn({lookAhead, unlinked})},
+        {"a longer look-ahead, then unlinked within its glide",
+         inTurn({lookAhead, at(29800, {{"VCA 1 Look-ahead", "2"}}), unlinked})},
+        {"look-ahead off and on, then unlinked", inTurn({lookAhead, at(10000, {{"VCA 1 Look-ahead Enabled", "0"}}),
+                                                         at(15000, {{"VCA 1 Look-ahead Enabled", "1"}}), unlinked})},
+        // A switch within a fade, and an end of the sharing within the next, which the first channel's router fades
+        // from where it stood and a router that was not heard would not.
+        {"look-ahead off and on within the fade, then unlinked",
+         inTurn({lookAhead, at(10000, {{"VCA 1 Look-ahead Enabled", "0"}}),
+                 at(10300, {{"VCA 1 Look-ahead Enabled", "1"}}), at(10600, {{"Detector 1 Stereo Link", "50 %"}})})},
+    };
+    const LinkedRig::Stereo in = bursts();
+    LinkedRig rig;
+    for (const auto& [label, change] : cases) {
+        SCOPED_TRACE(label);
+        LinkedRig::Stereo outputs[2];
+        for (const bool allowed : {false, true}) {
+            rig.select(classic);
+            rig.engine.allowSharedPath(allowed);
+            rig.factorBlocks = 0;
+            outputs[allowed] = rig.render(in, [&](int frame) { change(rig, frame); });
+            EXPECT_EQ(rig.factorBlocks > 0, allowed);
+        }
+        EXPECT_EQ(outputs[1][0], outputs[0][0]);
+        EXPECT_EQ(outputs[1][1], outputs[0][1]);
+    }
+}
+
+// A VCA that has computed gains of its own, here from a link that is not full, holds them in its delay for a while,
+// and may take another's factor only once the two delays agree.
+TEST(LinkedChannels, TakeTheFirstGainFactorOnlyOnceTheirGainDelaysAgree) {
+    LinkedRig rig;
+    rig.select(classic);
+    rig.engine.allowSharedPath(false);
+    for (const auto& [name, text] : {std::pair{"VCA 1 Look-ahead Enabled", "1"},
+                                     {"Num Look-ahead Stages", "1"},
+                                     {"Detector 1 Stereo Link", "50 %"}})
+        rig.set(name, text);
+    LinkedRig::Stereo in = bursts();
+    for (Signal& channel : in)
+        channel.resize(4800);
+    rig.render(in);
+
+    DynamicsEngine::VCA& second = rig.right->vca(0);
+    rig.right->followGainOf(rig.channel.get(), 0);
+    EXPECT_FALSE(second.takeGainFactorOf(rig.channel->vca(0)));
+    rig.render(in);
+    EXPECT_TRUE(second.takeGainFactorOf(rig.channel->vca(0)));
 }
 
 // The engine shares between two processors only. One more, built while they share, must leave the second with
