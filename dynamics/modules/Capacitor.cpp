@@ -150,13 +150,16 @@ void Capacitor::process(const wave::Block& in, float* out, int numSamples, wave:
     if (resetPending)
         restart(steadyState);
 
-    const bool shaped = controls.attackCurve || controls.attackSmoothing || controls.releaseCurve || controls.hold;
-    if (!shaped && !controls.releaseSmoothing) {
+    switch (controls.path) {
+    case Path::plain:
         followPlain(in.samples, controls, out, numSamples);
-    } else if (!shaped && controls.timesAreConstant && controls.releaseSmoothing[0] > 0.0f) {
+        break;
+    case Path::smoothedRelease:
         followWithSmoothedRelease(in.samples, controls, out, numSamples);
-    } else {
+        break;
+    case Path::shaped:
         followShaped(in.samples, controls, out, numSamples);
+        break;
     }
 
     // One infinite or NaN sample would otherwise stay in the envelope for good.
@@ -202,7 +205,14 @@ const Capacitor::Controls& Capacitor::pullControls(int numSamples) {
                           .release = releaseTimes.samples,
                           .timesAreConstant = attackTimes.isConstant && releaseTimes.isConstant &&
                                               controlBuses[smoothingBus].isConstant,
+                          .path = Path::shaped,
                           .sampleRate = 0.0f};
+        const Controls& c = latestControls;
+        const bool shaped = c.attackCurve || c.attackSmoothing || c.releaseCurve || c.hold;
+        if (!shaped && !c.releaseSmoothing)
+            latestControls.path = Path::plain;
+        else if (!shaped && c.timesAreConstant && c.releaseSmoothing[0] > 0.0f)
+            latestControls.path = Path::smoothedRelease;
     }
     // The rate changes with the oversampling; read it afresh, whatever the controls did.
     latestControls.sampleRate = environment().sampleRate();

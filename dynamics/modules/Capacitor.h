@@ -65,6 +65,9 @@ protected:
     void process(const wave::Block& in, float* out, int numSamples, wave::Trigger trigger) override;
 
 private:
+    /// How the controls have the envelope followed.
+    enum class Path { plain, smoothedRelease, shaped };
+
     struct Controls {
         // The shaping inputs are null while they have no effect.
         const float* attackCurve;
@@ -76,6 +79,7 @@ private:
         const float* release;
 
         bool timesAreConstant; ///< Attack, release and release smoothing.
+        Path path;
         float sampleRate;
     };
 

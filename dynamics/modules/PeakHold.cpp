@@ -1,7 +1,6 @@
 #include "dynamics/modules/PeakHold.h"
 
 #include "dsp/kernels/Float4.h"
-#include "dsp/kernels/VectorKernels.h"
 
 #include <algorithm>
 
@@ -20,6 +19,12 @@ bool followsPeak(const float* magnitude) {
     return magnitude[0] < magnitude[-1] && magnitude[-1] >= magnitude[-2];
 }
 
+/// As `vectorFill`, in line: a stretch takes only one or two, and the call would cost as much as the stores. It runs on
+/// to the end of the last group of four, which a later fill overwrites.
+void fill(float value, float* out, int count) {
+    simd::transform(out, count, [value] { return Float4{value}; });
+}
+
 /// Raises each lane to the largest of those before it. For values that are not negative.
 Float4 runningMaximum(Float4 x) {
     x = simd::max(x, simd::shiftedUp<1>(x));
@@ -32,7 +37,8 @@ PeakHold::PeakHold(wave::Environment& environment, float maximumHoldMs)
     : Filter(environment), hold(environment, 0.0f, 0.0f, maximumHoldMs), maximumHoldMs(maximumHoldMs),
       history(environment), recentMagnitudes(lead + environment.maxBlockSize()),
       queuedMaxima(environment.maxBlockSize() + simd::lanes) {
-    newPeaks.reserve(static_cast<std::size_t>(environment.maxBlockSize()));
+    // Peaks lie at least two samples apart.
+    newPeaks.resize(static_cast<std::size_t>(environment.maxBlockSize() / 2 + 1));
     environment.addResettable(*this);
     PeakHold::reset();
 }
@@ -140,17 +146,19 @@ void PeakHold::renderQueuedPeaks(int holdSamples, int count) {
     int done = 0;
     for (; !peaks.empty(); peaks.dropOldest()) {
         const int end = std::clamp(holdSamples + 1 - ageOf(peaks.oldest()), done, count);
-        vectorFill(peaks.oldest().magnitude, queuedMaxima.data() + done, end - done);
+        fill(peaks.oldest().magnitude, queuedMaxima.data() + done, end - done);
         done = end;
         if (done == count)
             return;
     }
-    vectorFill(0.0f, queuedMaxima.data() + done, count - done);
+    fill(0.0f, queuedMaxima.data() + done, count - done);
 }
 
-/// Only a peak above all later ones is worth queueing. Searched from the end, even noise has just a handful.
+/// Only a peak above all later ones is worth queueing. Searched from the end, even noise has just a handful, and each
+/// is higher than the one found before it.
 void PeakHold::queuePeaks(const float* magnitudes, int count) {
-    newPeaks.clear();
+    PeakQueue::Peak* found = newPeaks.data();
+    int numFound = 0;
     float highest = 0.0f;
     for (int group = simd::padded(count) - simd::lanes; group >= 0; group -= simd::lanes) {
         const Float4 before = simd::load(magnitudes + group - 1);
@@ -161,10 +169,14 @@ void PeakHold::queuePeaks(const float* magnitudes, int count) {
         for (int i = std::min(group + simd::lanes, count) - 1; i >= group; --i) {
             if (followsPeak(magnitudes + i) && magnitudes[i - 1] > highest) {
                 highest = magnitudes[i - 1];
-                newPeaks.push_back({now + static_cast<std::uint32_t>(i) - 1, highest});
+                found[numFound++] = {now + static_cast<std::uint32_t>(i) - 1, highest};
             }
         }
     }
-    for (; !newPeaks.empty(); newPeaks.pop_back())
-        peaks.insert(newPeaks.back());
+    if (numFound == 0)
+        return;
+    // Queued from the earliest: only the first can displace peaks of earlier blocks, and each later one is lower.
+    peaks.insert(found[numFound - 1]);
+    for (int k = numFound - 2; k >= 0; --k)
+        peaks.append(found[k]);
 }

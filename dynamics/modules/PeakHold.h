@@ -51,5 +51,5 @@ private:
     /// The magnitudes of the current block, after the last few of the block before.
     AlignedFloatBuffer recentMagnitudes;
     AlignedFloatBuffer queuedMaxima;
-    std::vector<PeakQueue::Peak> newPeaks;
+    std::vector<PeakQueue::Peak> newPeaks; ///< Room for the peaks that one stretch finds.
 };
