@@ -94,12 +94,22 @@ void PeakHold::process(const wave::Block& in, float* out, int numSamples, wave::
 }
 
 void PeakHold::holdConstant(const float* magnitudes, int holdSamples, float* out, int numSamples) {
-    history.read(holdSamples, out, numSamples);
     if (holdSamples >= shortestStretch) {
+        // Read where they lie unless the ring wraps within the block.
+        const float* delayed = history.readInPlace(holdSamples, numSamples);
+        if (delayed == nullptr) {
+            history.read(holdSamples, out, numSamples);
+            delayed = out;
+        }
         const int stretch = holdSamples - holdSamples % simd::lanes;
-        for (int start = 0; start < numSamples; start += stretch)
-            holdStretch(magnitudes + start, holdSamples, out + start, std::min(stretch, numSamples - start));
-    } else if (holdSamples > 0 || !peaks.empty()) {
+        for (int start = 0; start < numSamples; start += stretch) {
+            const int count = std::min(stretch, numSamples - start);
+            holdStretch(magnitudes + start, delayed + start, holdSamples, out + start, count);
+        }
+        return;
+    }
+    history.read(holdSamples, out, numSamples);
+    if (holdSamples > 0 || !peaks.empty()) {
         for (int i = 0; i < numSamples; ++i)
             out[i] = holdSample(magnitudes + i, out[i], holdSamples);
     }
@@ -124,15 +134,15 @@ float PeakHold::holdSample(const float* magnitude, float delayedMagnitude, int h
 }
 
 // A stretch is no longer than the hold time, so nothing that enters the window during it leaves again: its own
-// share of the result is a plain running maximum. `out` comes in holding the delayed magnitudes.
-void PeakHold::holdStretch(const float* magnitudes, int holdSamples, float* out, int count) {
+// share of the result is a plain running maximum. `delayed` may be `out`.
+void PeakHold::holdStretch(const float* magnitudes, const float* delayed, int holdSamples, float* out, int count) {
     renderQueuedPeaks(holdSamples, count);
 
     const float* queued = queuedMaxima.data();
     Float4 highest = magnitudes[-1];
     for (int i = 0; i < count; i += simd::lanes) {
         const Float4 group = runningMaximum(simd::load(magnitudes + i));
-        const Float4 earlier = simd::max(simd::load(out + i), simd::load(queued + i));
+        const Float4 earlier = simd::max(simd::load(delayed + i), simd::load(queued + i));
         simd::store(out + i, simd::max(simd::max(group, highest), earlier));
         highest = simd::max(highest, lastLane(group));
     }

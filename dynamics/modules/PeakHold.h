@@ -39,7 +39,8 @@ private:
     void holdVarying(const float* magnitudes, const float* holdMs, float* out, int numSamples);
     float holdSample(const float* magnitude, float delayedMagnitude, int holdSamples);
 
-    void holdStretch(const float* magnitudes, int holdSamples, float* out, int count);
+    /// `delayed` holds the magnitudes of `holdSamples` earlier.
+    void holdStretch(const float* magnitudes, const float* delayed, int holdSamples, float* out, int count);
     void renderQueuedPeaks(int holdSamples, int count);
     void queuePeaks(const float* magnitudes, int count);
 
