@@ -140,15 +140,14 @@ void Capacitor::copyStateFrom(const Capacitor& other) {
 }
 
 void Capacitor::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
-    const float steadyState = steadyStateSource != nullptr ? steadyStateSource->getSteadyStateGain() : 0.0f;
-    if (numSamples < 1 || restsAt(steadyState, in, numSamples)) {
+    if (numSamples < 1 || restsAtSteadyState(in, numSamples)) {
         deliver(in);
         return;
     }
 
     const Controls& controls = pullControls(numSamples);
     if (resetPending)
-        restart(steadyState);
+        restart(steadyStateGain());
 
     switch (controls.path) {
     case Path::plain:
@@ -164,12 +163,23 @@ void Capacitor::process(const wave::Block& in, float* out, int numSamples, wave:
 
     // One infinite or NaN sample would otherwise stay in the envelope for good.
     if (!std::isfinite(out[numSamples - 1])) {
+        const float steadyState = steadyStateGain();
         restart(steadyState);
         vectorFill(steadyState, out, numSamples);
     }
 }
 
-bool Capacitor::restsAt(float steadyState, const wave::Block& in, int numSamples) const {
+float Capacitor::steadyStateGain() const {
+    return steadyStateSource != nullptr ? steadyStateSource->getSteadyStateGain() : 0.0f;
+}
+
+bool Capacitor::restsAtSteadyState(const wave::Block& in, int numSamples) const {
+    // Two values within the tolerance of one steady state lie within twice of each other, and the room for rounding
+    // is ample. Most blocks fail this, and need not ask where the steady state lies.
+    if (std::abs(static_cast<float>(value) - in[0]) > 4 * restTolerance)
+        return false;
+
+    const float steadyState = steadyStateGain();
     const auto isSteady = [steadyState](float x) { return std::abs(x - steadyState) <= restTolerance; };
     if (!isSteady(static_cast<float>(value)) || !isSteady(in[0]))
         return false;

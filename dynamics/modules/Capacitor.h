@@ -27,7 +27,8 @@ public:
     public:
         virtual ~SteadyStateSource() = default;
 
-        /// Asked in every block, on the audio thread, after the capacitor's input has been computed.
+        /// Asked on the audio thread, after the capacitor's input has been computed, in the blocks in which the
+        /// envelope may rest or starts again.
         virtual float getSteadyStateGain() = 0;
     };
 
@@ -110,7 +111,8 @@ private:
         EnvelopeLine::Steps steps;
     };
 
-    [[nodiscard]] bool restsAt(float steadyState, const wave::Block& in, int numSamples) const;
+    [[nodiscard]] float steadyStateGain() const;
+    [[nodiscard]] bool restsAtSteadyState(const wave::Block& in, int numSamples) const;
     /// Looks at the buses again only when they have changed.
     [[nodiscard]] const Controls& pullControls(int numSamples);
     void restart(float steadyState);
