@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 
 using simd::Float4;
 
@@ -46,17 +45,19 @@ Detector::Detector(wave::Environment& environment)
     : Filter(environment), threshold(environment, 0.0f, silenceDb, -silenceDb),
       ratio(environment, 1.0f, 1.0f, maxRatio), knee(environment, 0.0f, 0.0f, maxKneeDb),
       hysteresis(environment, 0.0f, 0.0f, maxHysteresisDb), limit(environment, maxLimitDb, 0.0f, maxLimitDb),
-      otherControls(environment, {&threshold, &knee, &limit, &hysteresis}) {
+      ratioControl(environment, {&ratio}), otherControls(environment, {&threshold, &knee, &limit, &hysteresis}) {
     environment.addResettable(*this);
 }
 
 void Detector::propertyChanged(AbstractProperty& property) {
+    silenceKnown = false;
     if (&property == &purpose || &property == &domain)
         reset();
 }
 
 void Detector::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
-    const wave::Block ratios = ratio.pull(numSamples);
+    const bool ratioUnchanged = ratioControl.pullUnchanged(numSamples);
+    const wave::Block ratios = ratioControl[0];
     if (ratios.isConstantAt(1.0f) && kneeStyle.get() == KneeStyle::normal) {
         steadyStateOutput_ = neutralOutput();
         deliverConstant(steadyStateOutput_, numSamples);
@@ -65,7 +66,8 @@ void Detector::process(const wave::Block& in, float* out, int numSamples, wave::
 
     // In the order of `otherControls`.
     enum Bus : std::size_t { thresholdBus, kneeBus, limitBus, hysteresisBus };
-    otherControls.pullUnchanged(numSamples);
+    if (!otherControls.pullUnchanged(numSamples) || !ratioUnchanged)
+        silenceKnown = false;
     const Controls controls{ratios, otherControls[thresholdBus], otherControls[kneeBus], otherControls[limitBus],
                             otherControls[hysteresisBus]};
     steadyStateOutput_ = outputForSilence(controls);
@@ -94,15 +96,10 @@ float Detector::neutralOutput() const {
 float Detector::outputForSilence(const Controls& controls) {
     if (effectivePurpose() != Purpose::expandDown)
         return neutralOutput();
-    const std::array<std::uint32_t, 5> key{std::bit_cast<std::uint32_t>(controls.threshold[0]),
-                                           std::bit_cast<std::uint32_t>(controls.knee[0]),
-                                           std::bit_cast<std::uint32_t>(controls.ratio[0]),
-                                           std::bit_cast<std::uint32_t>(controls.limit[0]), inDecibels() ? 1u : 0u};
-    if (silenceKnown && key == silenceKey)
-        return silenceOutput;
-    silenceKey = key;
-    silenceKnown = true;
-    silenceOutput = computeOutputForSilence(controls);
+    if (!silenceKnown) {
+        silenceOutput = computeOutputForSilence(controls);
+        silenceKnown = true;
+    }
     return silenceOutput;
 }
 
