@@ -26,15 +26,7 @@ public:
     bool pullUnchanged(int numSamples) {
         if (isUnchanged(numSamples))
             return true;
-
-        bool allRest = true;
-        for (std::size_t i = 0; i < count; ++i) {
-            blocks[i] = buses[i]->pull(numSamples);
-            sources[i] = buses[i]->source;
-            allRest = allRest && sources[i]->restsUnheard(environment, numSamples);
-        }
-        restingEra = allRest ? environment.shortcutEra() : noEra;
-        restingLength = numSamples;
+        pullAll(numSamples);
         return false;
     }
 
@@ -43,6 +35,18 @@ public:
 
 private:
     static constexpr std::uint64_t noEra = 0;
+
+    // Out of line, so that the check alone goes into the owner's code.
+    [[gnu::noinline]] void pullAll(int numSamples) {
+        bool allRest = true;
+        for (std::size_t i = 0; i < count; ++i) {
+            blocks[i] = buses[i]->pull(numSamples);
+            sources[i] = buses[i]->source;
+            allRest = allRest && sources[i]->restsUnheard(environment, numSamples);
+        }
+        restingEra = allRest ? environment.shortcutEra() : noEra;
+        restingLength = numSamples;
+    }
 
     bool isUnchanged(int numSamples) const {
         if (restingEra != environment.shortcutEra() || numSamples > restingLength)

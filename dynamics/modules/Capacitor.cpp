@@ -139,6 +139,51 @@ void Capacitor::copyStateFrom(const Capacitor& other) {
     smoothingValue = other.smoothingValue;
 }
 
+const Capacitor::Controls& Capacitor::pullControls(int numSamples) {
+    if (!controlBuses.pullUnchanged(numSamples))
+        readControls();
+    // The rate changes with the oversampling; read it afresh, whatever the controls did.
+    latestControls.sampleRate = environment().sampleRate();
+    return latestControls;
+}
+
+void Capacitor::readControls() {
+    // In the order of `controlBuses`.
+    enum Bus : std::size_t {
+        attackBus,
+        releaseBus,
+        attackCurveBus,
+        attackSmoothingBus,
+        releaseCurveBus,
+        holdBus,
+        smoothingBus
+    };
+
+    const auto unlessAt = [this](Bus bus, float neutral) {
+        const wave::Block& block = controlBuses[bus];
+        return block.isConstantAt(neutral) ? nullptr : block.samples;
+    };
+    const wave::Block& attackTimes = controlBuses[attackBus];
+    const wave::Block& releaseTimes = controlBuses[releaseBus];
+    latestControls = {.attackCurve = unlessAt(attackCurveBus, 1.0f),
+                      .attackSmoothing = unlessAt(attackSmoothingBus, 0.0f),
+                      .releaseCurve = unlessAt(releaseCurveBus, 1.0f),
+                      .hold = unlessAt(holdBus, 0.0f),
+                      .releaseSmoothing = unlessAt(smoothingBus, 0.0f),
+                      .attack = attackTimes.samples,
+                      .release = releaseTimes.samples,
+                      .timesAreConstant =
+                          attackTimes.isConstant && releaseTimes.isConstant && controlBuses[smoothingBus].isConstant,
+                      .path = Path::shaped,
+                      .sampleRate = 0.0f};
+    const Controls& c = latestControls;
+    const bool shaped = c.attackCurve || c.attackSmoothing || c.releaseCurve || c.hold;
+    if (!shaped && !c.releaseSmoothing)
+        latestControls.path = Path::plain;
+    else if (!shaped && c.timesAreConstant && c.releaseSmoothing[0] > 0.0f)
+        latestControls.path = Path::smoothedRelease;
+}
+
 void Capacitor::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
     if (numSamples < 1 || restsAtSteadyState(in, numSamples)) {
         deliver(in);
@@ -185,48 +230,6 @@ bool Capacitor::restsAtSteadyState(const wave::Block& in, int numSamples) const 
         return false;
     return in.isConstant || (isSteady(maxValueKernel(in.samples, numSamples, steadyState)) &&
                              isSteady(minValueKernel(in.samples, numSamples, steadyState)));
-}
-
-const Capacitor::Controls& Capacitor::pullControls(int numSamples) {
-    // In the order of `controlBuses`.
-    enum Bus : std::size_t {
-        attackBus,
-        releaseBus,
-        attackCurveBus,
-        attackSmoothingBus,
-        releaseCurveBus,
-        holdBus,
-        smoothingBus
-    };
-
-    if (!controlBuses.pullUnchanged(numSamples)) {
-        const auto unlessAt = [this](Bus bus, float neutral) {
-            const wave::Block& block = controlBuses[bus];
-            return block.isConstantAt(neutral) ? nullptr : block.samples;
-        };
-        const wave::Block& attackTimes = controlBuses[attackBus];
-        const wave::Block& releaseTimes = controlBuses[releaseBus];
-        latestControls = {.attackCurve = unlessAt(attackCurveBus, 1.0f),
-                          .attackSmoothing = unlessAt(attackSmoothingBus, 0.0f),
-                          .releaseCurve = unlessAt(releaseCurveBus, 1.0f),
-                          .hold = unlessAt(holdBus, 0.0f),
-                          .releaseSmoothing = unlessAt(smoothingBus, 0.0f),
-                          .attack = attackTimes.samples,
-                          .release = releaseTimes.samples,
-                          .timesAreConstant = attackTimes.isConstant && releaseTimes.isConstant &&
-                                              controlBuses[smoothingBus].isConstant,
-                          .path = Path::shaped,
-                          .sampleRate = 0.0f};
-        const Controls& c = latestControls;
-        const bool shaped = c.attackCurve || c.attackSmoothing || c.releaseCurve || c.hold;
-        if (!shaped && !c.releaseSmoothing)
-            latestControls.path = Path::plain;
-        else if (!shaped && c.timesAreConstant && c.releaseSmoothing[0] > 0.0f)
-            latestControls.path = Path::smoothedRelease;
-    }
-    // The rate changes with the oversampling; read it afresh, whatever the controls did.
-    latestControls.sampleRate = environment().sampleRate();
-    return latestControls;
 }
 
 void Capacitor::restart(float steadyState) {

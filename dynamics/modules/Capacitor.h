@@ -115,6 +115,7 @@ private:
     [[nodiscard]] bool restsAtSteadyState(const wave::Block& in, int numSamples) const;
     /// Looks at the buses again only when they have changed.
     [[nodiscard]] const Controls& pullControls(int numSamples);
+    void readControls();
     void restart(float steadyState);
 
     void followPlain(const float* in, const Controls& controls, float* out, int numSamples);
