@@ -67,7 +67,15 @@ protected:
     void process(const wave::Block& in, float* out, int numSamples, wave::Trigger trigger) override;
 
 private:
-    struct Controls;
+    /// The blocks of the controls, as last pulled.
+    struct Controls {
+        wave::Block ratio;
+        wave::Block threshold;
+        wave::Block knee;
+        wave::Block limit;
+        wave::Block hysteresis;
+        bool areConstant;
+    };
 
     void propertyChanged(AbstractProperty& property) override;
 
@@ -88,6 +96,7 @@ private:
     /// The ratio alone decides whether the other controls are needed.
     BusGroup<1> ratioControl;
     BusGroup<4> otherControls;
+    Controls latestControls{}; ///< Built again only when the controls change.
 
     bool gateOpen = false;
     float steadyStateOutput_ = 0.0f;
