@@ -35,7 +35,7 @@ Float4 runningMaximum(Float4 x) {
 
 PeakHold::PeakHold(wave::Environment& environment, float maximumHoldMs)
     : Filter(environment), hold(environment, 0.0f, 0.0f, maximumHoldMs), maximumHoldMs(maximumHoldMs),
-      history(environment), recentMagnitudes(lead + environment.maxBlockSize()),
+      holdControl(environment, {&hold}), history(environment), recentMagnitudes(lead + environment.maxBlockSize()),
       queuedMaxima(environment.maxBlockSize() + simd::lanes) {
     // Peaks lie at least two samples apart.
     newPeaks.resize(static_cast<std::size_t>(environment.maxBlockSize() / 2 + 1));
@@ -54,6 +54,7 @@ void PeakHold::reset() {
     history.setMaxDelay(longest);
     history.clear();
     std::fill_n(recentMagnitudes.data(), lead, 0.0f);
+    constantHoldRate = 0.0f;
 }
 
 bool PeakHold::hasSameStateAs(const PeakHold& other) const {
@@ -66,6 +67,7 @@ bool PeakHold::copyStateFrom(const PeakHold& other) {
         return false;
     now = other.now;
     std::copy_n(other.recentMagnitudes.data(), lead, recentMagnitudes.data());
+    constantHoldRate = 0.0f; // The ring may have taken another maximum.
     return true;
 }
 
@@ -78,17 +80,24 @@ int PeakHold::clampedHold(double samples) const {
 }
 
 void PeakHold::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
-    const wave::Block holdMs = hold.pull(numSamples);
+    const bool holdUnchanged = holdControl.pullUnchanged(numSamples);
+    const wave::Block& holdMs = holdControl[0];
 
     float* magnitudes = recentMagnitudes.data() + lead;
     const auto magnitudeOrZeroForNaN = [](Float4 x) { return simd::max(simd::abs(x), 0.0f); };
     simd::transform(magnitudes, numSamples, magnitudeOrZeroForNaN, in.samples);
     history.write(magnitudes, numSamples);
 
-    if (holdMs.isConstant)
-        holdConstant(magnitudes, clampedHold(environment().sampleRate() * holdMs[0] * 0.001), out, numSamples);
-    else
+    if (holdMs.isConstant) {
+        const float rate = environment().sampleRate();
+        if (!holdUnchanged || rate != constantHoldRate) {
+            constantHold = clampedHold(rate * holdMs[0] * 0.001);
+            constantHoldRate = rate;
+        }
+        holdConstant(magnitudes, constantHold, out, numSamples);
+    } else {
         holdVarying(magnitudes, holdMs.samples, out, numSamples);
+    }
 
     simd::store(magnitudes - lead, simd::load(magnitudes + numSamples - lead));
 }

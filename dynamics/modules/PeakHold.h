@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/smoothing/BusGroup.h"
 #include "dsp/smoothing/FloatParameterBus.h"
 #include "dsp/wave/DelayRingBuffer.h"
 #include "dsp/wave/Filter.h"
@@ -45,6 +46,11 @@ private:
     void queuePeaks(const float* magnitudes, int count);
 
     float maximumHoldMs;
+    BusGroup<1> holdControl;
+    /// The hold in samples while it stands still, and the rate for which it was worked out; 0 after anything that may
+    /// change the longest hold.
+    int constantHold = 0;
+    float constantHoldRate = 0.0f;
     std::uint32_t now = 0;
     PeakQueue peaks;
     DelayRingBuffer history;

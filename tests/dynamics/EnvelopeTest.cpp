@@ -1,3 +1,4 @@
+#include "dsp/wave/ConstantSource.h"
 #include "dynamics/modules/AveragingFilter.h"
 #include "dynamics/modules/Capacitor.h"
 #include "dynamics/modules/PeakHold.h"
@@ -191,6 +192,21 @@ TEST(PeakHold, IsTheRunningMaximumOfTheMagnitude) {
                 EXPECT_TRUE(play() == expected) << "after a reset: " << holdSamples;
             }
         }
+    }
+}
+
+TEST(PeakHold, HoldsForTheSameTimeAtANewRateWhileTheHoldRests) {
+    // A hold that never changes rests, so that only the rate tells how many samples it lasts.
+    NodeRig rig;
+    wave::ConstantSource holdMs{rig.environment, 1.0f};
+    PeakHold peakHold{rig.environment, 10};
+    peakHold.input = &rig.input;
+    peakHold.hold.source = &holdMs;
+    const Signal in = noise(3000);
+    for (const float rate : {48000.0f, 96000.0f, 24000.0f}) {
+        SCOPED_TRACE(rate);
+        rig.environment.setSampleRate(rate);
+        EXPECT_TRUE(rig.run(peakHold, in) == exactRunningMaximum(in, static_cast<int>(rate / 1000)));
     }
 }
 
