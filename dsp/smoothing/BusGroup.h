@@ -54,12 +54,16 @@ private:
         if (era == pulledEra && numSamples <= restingLength && sourcesUnchanged()) {
             for (std::uint32_t bits = moving; bits != 0; bits &= bits - 1)
                 pull(static_cast<std::size_t>(std::countr_zero(bits)), numSamples);
-        } else {
-            for (std::size_t i = 0; i < count; ++i)
-                pull(i, numSamples);
-            pulledEra = era;
-            restingLength = numSamples;
+            // Unless one of them ended the shortcuts, which may wake the others within this block.
+            if (environment.shortcutEra() == era) {
+                restingEra = moving == 0 ? pulledEra : noEra;
+                return;
+            }
         }
+        for (std::size_t i = 0; i < count; ++i)
+            pull(i, numSamples);
+        pulledEra = era;
+        restingLength = numSamples;
         restingEra = moving == 0 ? pulledEra : noEra;
     }
 
