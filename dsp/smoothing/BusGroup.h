@@ -3,6 +3,7 @@
 #include "dsp/smoothing/FloatParameterBus.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -14,7 +15,8 @@
 ///     if (!controls.pullUnchanged(numSamples))
 ///         coefficients = computeCoefficients(controls[0], controls[1]);
 ///
-/// A check costs a comparison for each bus. Never allocates.
+/// While all rest, a check costs a comparison for each bus. While some move, only those are pulled again: a resting
+/// bus keeps its block. Never allocates.
 template <std::size_t count>
 class BusGroup {
 public:
@@ -22,19 +24,11 @@ public:
     BusGroup(const wave::Environment& environment, const std::array<const FloatParameterBus*, count>& buses)
         : environment(environment), buses(buses) {}
 
-    /// Pulls every bus unless their blocks cannot have changed since the last pull.
+    /// Pulls every bus whose block may have changed since the last pull, and tells whether there was none.
     bool pullUnchanged(int numSamples) {
-        if (isUnchanged(numSamples))
+        if (restingEra == environment.shortcutEra() && numSamples <= restingLength && sourcesUnchanged())
             return true;
-
-        bool allRest = true;
-        for (std::size_t i = 0; i < count; ++i) {
-            blocks[i] = buses[i]->pull(numSamples);
-            sources[i] = buses[i]->source;
-            allRest = allRest && sources[i]->restsUnheard(environment, numSamples);
-        }
-        restingEra = allRest ? environment.shortcutEra() : noEra;
-        restingLength = numSamples;
+        pullMoving(numSamples);
         return false;
     }
 
@@ -42,11 +36,10 @@ public:
     const wave::Block& operator[](std::size_t index) const { return blocks[index]; }
 
 private:
+    static_assert(count <= 32, "one bit for each bus");
     static constexpr std::uint64_t noEra = 0;
 
-    bool isUnchanged(int numSamples) const {
-        if (restingEra != environment.shortcutEra() || numSamples > restingLength)
-            return false;
+    bool sourcesUnchanged() const {
         for (std::size_t i = 0; i < count; ++i) {
             if (buses[i]->source != sources[i])
                 return false;
@@ -54,10 +47,39 @@ private:
         return true;
     }
 
+    // Out of line, so that the check alone goes into the owner's code.
+    [[gnu::noinline]] void pullMoving(int numSamples) {
+        // Read before pulling: a pull that ends the shortcuts leaves the next block to pull everything again.
+        const std::uint64_t era = environment.shortcutEra();
+        if (era == pulledEra && numSamples <= restingLength && sourcesUnchanged()) {
+            for (std::uint32_t bits = moving; bits != 0; bits &= bits - 1)
+                pull(static_cast<std::size_t>(std::countr_zero(bits)), numSamples);
+            // Unless one of them ended the shortcuts, which may wake the others within this block.
+            if (environment.shortcutEra() == era) {
+                restingEra = moving == 0 ? pulledEra : noEra;
+                return;
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            pull(i, numSamples);
+        pulledEra = era;
+        restingLength = numSamples;
+        restingEra = moving == 0 ? pulledEra : noEra;
+    }
+
+    void pull(std::size_t index, int numSamples) {
+        blocks[index] = buses[index]->pull(numSamples);
+        sources[index] = buses[index]->source;
+        const std::uint32_t bit = 1u << index;
+        moving = sources[index]->restsUnheard(environment, numSamples) ? moving & ~bit : moving | bit;
+    }
+
     const wave::Environment& environment;
     std::array<const FloatParameterBus*, count> buses;
     std::array<const wave::Producer*, count> sources{};
     std::array<wave::Block, count> blocks{};
-    std::uint64_t restingEra = noEra; ///< The environment's era while every source rests; no era is 0.
-    int restingLength = 0;
+    std::uint32_t moving = 0;         ///< A bit for each bus whose source did not rest when it was last pulled.
+    std::uint64_t pulledEra = noEra;  ///< The environment's era when every bus was last pulled; no era is 0.
+    std::uint64_t restingEra = noEra; ///< The same while no bus moves.
+    int restingLength = 0;            ///< The resting sources hand on their blocks to pulls up to this length.
 };

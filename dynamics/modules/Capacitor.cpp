@@ -139,42 +139,15 @@ void Capacitor::copyStateFrom(const Capacitor& other) {
     smoothingValue = other.smoothingValue;
 }
 
-void Capacitor::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
-    const float steadyState = steadyStateSource != nullptr ? steadyStateSource->getSteadyStateGain() : 0.0f;
-    if (numSamples < 1 || restsAt(steadyState, in, numSamples)) {
-        deliver(in);
-        return;
-    }
-
-    const Controls& controls = pullControls(numSamples);
-    if (resetPending)
-        restart(steadyState);
-
-    const bool shaped = controls.attackCurve || controls.attackSmoothing || controls.releaseCurve || controls.hold;
-    if (!shaped && !controls.releaseSmoothing) {
-        followPlain(in.samples, controls, out, numSamples);
-    } else if (!shaped && controls.timesAreConstant && controls.releaseSmoothing[0] > 0.0f) {
-        followWithSmoothedRelease(in.samples, controls, out, numSamples);
-    } else {
-        followShaped(in.samples, controls, out, numSamples);
-    }
-
-    // One infinite or NaN sample would otherwise stay in the envelope for good.
-    if (!std::isfinite(out[numSamples - 1])) {
-        restart(steadyState);
-        vectorFill(steadyState, out, numSamples);
-    }
-}
-
-bool Capacitor::restsAt(float steadyState, const wave::Block& in, int numSamples) const {
-    const auto isSteady = [steadyState](float x) { return std::abs(x - steadyState) <= restTolerance; };
-    if (!isSteady(static_cast<float>(value)) || !isSteady(in[0]))
-        return false;
-    return in.isConstant || (isSteady(maxValueKernel(in.samples, numSamples, steadyState)) &&
-                             isSteady(minValueKernel(in.samples, numSamples, steadyState)));
-}
-
 const Capacitor::Controls& Capacitor::pullControls(int numSamples) {
+    if (!controlBuses.pullUnchanged(numSamples))
+        readControls();
+    // The rate changes with the oversampling; read it afresh, whatever the controls did.
+    latestControls.sampleRate = environment().sampleRate();
+    return latestControls;
+}
+
+void Capacitor::readControls() {
     // In the order of `controlBuses`.
     enum Bus : std::size_t {
         attackBus,
@@ -186,27 +159,77 @@ const Capacitor::Controls& Capacitor::pullControls(int numSamples) {
         smoothingBus
     };
 
-    if (!controlBuses.pullUnchanged(numSamples)) {
-        const auto unlessAt = [this](Bus bus, float neutral) {
-            const wave::Block& block = controlBuses[bus];
-            return block.isConstantAt(neutral) ? nullptr : block.samples;
-        };
-        const wave::Block& attackTimes = controlBuses[attackBus];
-        const wave::Block& releaseTimes = controlBuses[releaseBus];
-        latestControls = {.attackCurve = unlessAt(attackCurveBus, 1.0f),
-                          .attackSmoothing = unlessAt(attackSmoothingBus, 0.0f),
-                          .releaseCurve = unlessAt(releaseCurveBus, 1.0f),
-                          .hold = unlessAt(holdBus, 0.0f),
-                          .releaseSmoothing = unlessAt(smoothingBus, 0.0f),
-                          .attack = attackTimes.samples,
-                          .release = releaseTimes.samples,
-                          .timesAreConstant = attackTimes.isConstant && releaseTimes.isConstant &&
-                                              controlBuses[smoothingBus].isConstant,
-                          .sampleRate = 0.0f};
+    const auto unlessAt = [this](Bus bus, float neutral) {
+        const wave::Block& block = controlBuses[bus];
+        return block.isConstantAt(neutral) ? nullptr : block.samples;
+    };
+    const wave::Block& attackTimes = controlBuses[attackBus];
+    const wave::Block& releaseTimes = controlBuses[releaseBus];
+    latestControls = {.attackCurve = unlessAt(attackCurveBus, 1.0f),
+                      .attackSmoothing = unlessAt(attackSmoothingBus, 0.0f),
+                      .releaseCurve = unlessAt(releaseCurveBus, 1.0f),
+                      .hold = unlessAt(holdBus, 0.0f),
+                      .releaseSmoothing = unlessAt(smoothingBus, 0.0f),
+                      .attack = attackTimes.samples,
+                      .release = releaseTimes.samples,
+                      .timesAreConstant =
+                          attackTimes.isConstant && releaseTimes.isConstant && controlBuses[smoothingBus].isConstant,
+                      .path = Path::shaped,
+                      .sampleRate = 0.0f};
+    const Controls& c = latestControls;
+    const bool shaped = c.attackCurve || c.attackSmoothing || c.releaseCurve || c.hold;
+    if (!shaped && !c.releaseSmoothing)
+        latestControls.path = Path::plain;
+    else if (!shaped && c.timesAreConstant && c.releaseSmoothing[0] > 0.0f)
+        latestControls.path = Path::smoothedRelease;
+}
+
+void Capacitor::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
+    if (numSamples < 1 || restsAtSteadyState(in, numSamples)) {
+        deliver(in);
+        return;
     }
-    // The rate changes with the oversampling; read it afresh, whatever the controls did.
-    latestControls.sampleRate = environment().sampleRate();
-    return latestControls;
+
+    const Controls& controls = pullControls(numSamples);
+    if (resetPending)
+        restart(steadyStateGain());
+
+    switch (controls.path) {
+    case Path::plain:
+        followPlain(in.samples, controls, out, numSamples);
+        break;
+    case Path::smoothedRelease:
+        followWithSmoothedRelease(in.samples, controls, out, numSamples);
+        break;
+    case Path::shaped:
+        followShaped(in.samples, controls, out, numSamples);
+        break;
+    }
+
+    // One infinite or NaN sample would otherwise stay in the envelope for good.
+    if (!std::isfinite(out[numSamples - 1])) {
+        const float steadyState = steadyStateGain();
+        restart(steadyState);
+        vectorFill(steadyState, out, numSamples);
+    }
+}
+
+float Capacitor::steadyStateGain() const {
+    return steadyStateSource != nullptr ? steadyStateSource->getSteadyStateGain() : 0.0f;
+}
+
+bool Capacitor::restsAtSteadyState(const wave::Block& in, int numSamples) const {
+    // Two values within the tolerance of one steady state lie within twice of each other, and the room for rounding
+    // is ample. Most blocks fail this, and need not ask where the steady state lies.
+    if (std::abs(static_cast<float>(value) - in[0]) > 4 * restTolerance)
+        return false;
+
+    const float steadyState = steadyStateGain();
+    const auto isSteady = [steadyState](float x) { return std::abs(x - steadyState) <= restTolerance; };
+    if (!isSteady(static_cast<float>(value)) || !isSteady(in[0]))
+        return false;
+    return in.isConstant || (isSteady(maxValueKernel(in.samples, numSamples, steadyState)) &&
+                             isSteady(minValueKernel(in.samples, numSamples, steadyState)));
 }
 
 void Capacitor::restart(float steadyState) {

@@ -27,7 +27,8 @@ public:
     public:
         virtual ~SteadyStateSource() = default;
 
-        /// Asked in every block, on the audio thread, after the capacitor's input has been computed.
+        /// Asked on the audio thread, after the capacitor's input has been computed, in the blocks in which the
+        /// envelope may rest or starts again.
         virtual float getSteadyStateGain() = 0;
     };
 
@@ -65,6 +66,9 @@ protected:
     void process(const wave::Block& in, float* out, int numSamples, wave::Trigger trigger) override;
 
 private:
+    /// How the controls have the envelope followed.
+    enum class Path { plain, smoothedRelease, shaped };
+
     struct Controls {
         // The shaping inputs are null while they have no effect.
         const float* attackCurve;
@@ -76,6 +80,7 @@ private:
         const float* release;
 
         bool timesAreConstant; ///< Attack, release and release smoothing.
+        Path path;
         float sampleRate;
     };
 
@@ -106,9 +111,11 @@ private:
         EnvelopeLine::Steps steps;
     };
 
-    [[nodiscard]] bool restsAt(float steadyState, const wave::Block& in, int numSamples) const;
+    [[nodiscard]] float steadyStateGain() const;
+    [[nodiscard]] bool restsAtSteadyState(const wave::Block& in, int numSamples) const;
     /// Looks at the buses again only when they have changed.
     [[nodiscard]] const Controls& pullControls(int numSamples);
+    void readControls();
     void restart(float steadyState);
 
     void followPlain(const float* in, const Controls& controls, float* out, int numSamples);

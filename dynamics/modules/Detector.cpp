@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 
 using simd::Float4;
 
@@ -30,33 +29,23 @@ Float4 expansionDb(Float4 distanceDb, Float4 kneeDb, Float4 ratio, Float4 limitD
 
 } // namespace
 
-struct Detector::Controls {
-    wave::Block ratio;
-    wave::Block threshold;
-    wave::Block knee;
-    wave::Block limit;
-    wave::Block hysteresis;
-
-    [[nodiscard]] bool areConstant() const {
-        return ratio.isConstant && threshold.isConstant && knee.isConstant && limit.isConstant && hysteresis.isConstant;
-    }
-};
-
 Detector::Detector(wave::Environment& environment)
     : Filter(environment), threshold(environment, 0.0f, silenceDb, -silenceDb),
       ratio(environment, 1.0f, 1.0f, maxRatio), knee(environment, 0.0f, 0.0f, maxKneeDb),
       hysteresis(environment, 0.0f, 0.0f, maxHysteresisDb), limit(environment, maxLimitDb, 0.0f, maxLimitDb),
-      otherControls(environment, {&threshold, &knee, &limit, &hysteresis}) {
+      ratioControl(environment, {&ratio}), otherControls(environment, {&threshold, &knee, &limit, &hysteresis}) {
     environment.addResettable(*this);
 }
 
 void Detector::propertyChanged(AbstractProperty& property) {
+    silenceKnown = false;
     if (&property == &purpose || &property == &domain)
         reset();
 }
 
 void Detector::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
-    const wave::Block ratios = ratio.pull(numSamples);
+    const bool ratioUnchanged = ratioControl.pullUnchanged(numSamples);
+    const wave::Block& ratios = ratioControl[0];
     if (ratios.isConstantAt(1.0f) && kneeStyle.get() == KneeStyle::normal) {
         steadyStateOutput_ = neutralOutput();
         deliverConstant(steadyStateOutput_, numSamples);
@@ -65,21 +54,32 @@ void Detector::process(const wave::Block& in, float* out, int numSamples, wave::
 
     // In the order of `otherControls`.
     enum Bus : std::size_t { thresholdBus, kneeBus, limitBus, hysteresisBus };
-    otherControls.pullUnchanged(numSamples);
-    const Controls controls{ratios, otherControls[thresholdBus], otherControls[kneeBus], otherControls[limitBus],
-                            otherControls[hysteresisBus]};
-    steadyStateOutput_ = outputForSilence(controls);
+    if (!otherControls.pullUnchanged(numSamples) || !ratioUnchanged) {
+        const wave::Block& threshold = otherControls[thresholdBus];
+        const wave::Block& knee = otherControls[kneeBus];
+        const wave::Block& limit = otherControls[limitBus];
+        const wave::Block& hysteresis = otherControls[hysteresisBus];
+        latestControls = {.ratio = ratios,
+                          .threshold = threshold,
+                          .knee = knee,
+                          .limit = limit,
+                          .hysteresis = hysteresis,
+                          .areConstant = ratios.isConstant && threshold.isConstant && knee.isConstant &&
+                                         limit.isConstant && hysteresis.isConstant};
+        silenceKnown = false;
+    }
+    steadyStateOutput_ = outputForSilence(latestControls);
 
-    if ((in.isConstant || fullScaleInput) && controls.areConstant()) {
+    if ((in.isConstant || fullScaleInput) && latestControls.areConstant) {
         std::array<float, simd::lanes> group{};
         group.fill(fullScaleInput ? 1.0f : in[0]);
-        compute(group.data(), controls, group.data(), 1);
+        compute(group.data(), latestControls, group.data(), 1);
         deliverConstant(group[0], numSamples);
     } else if (fullScaleInput) {
         vectorFill(1.0f, out, numSamples);
-        compute(out, controls, out, numSamples);
+        compute(out, latestControls, out, numSamples);
     } else {
-        compute(in.samples, controls, out, numSamples);
+        compute(in.samples, latestControls, out, numSamples);
     }
 }
 
@@ -94,15 +94,10 @@ float Detector::neutralOutput() const {
 float Detector::outputForSilence(const Controls& controls) {
     if (effectivePurpose() != Purpose::expandDown)
         return neutralOutput();
-    const std::array<std::uint32_t, 5> key{std::bit_cast<std::uint32_t>(controls.threshold[0]),
-                                           std::bit_cast<std::uint32_t>(controls.knee[0]),
-                                           std::bit_cast<std::uint32_t>(controls.ratio[0]),
-                                           std::bit_cast<std::uint32_t>(controls.limit[0]), inDecibels() ? 1u : 0u};
-    if (silenceKnown && key == silenceKey)
-        return silenceOutput;
-    silenceKey = key;
-    silenceKnown = true;
-    silenceOutput = computeOutputForSilence(controls);
+    if (!silenceKnown) {
+        silenceOutput = computeOutputForSilence(controls);
+        silenceKnown = true;
+    }
     return silenceOutput;
 }
 

@@ -5,9 +5,6 @@
 #include "dsp/smoothing/FloatParameterBus.h"
 #include "dsp/wave/Filter.h"
 
-#include <array>
-#include <cstdint>
-
 /// The gain computer: turns a level into a gain change by threshold, ratio, knee, hysteresis and limit.
 ///
 /// In the decibel domain, levels come in and the size of the change goes out, never negative. In the amplitude
@@ -70,7 +67,15 @@ protected:
     void process(const wave::Block& in, float* out, int numSamples, wave::Trigger trigger) override;
 
 private:
-    struct Controls;
+    /// The blocks of the controls, as last pulled.
+    struct Controls {
+        wave::Block ratio;
+        wave::Block threshold;
+        wave::Block knee;
+        wave::Block limit;
+        wave::Block hysteresis;
+        bool areConstant;
+    };
 
     void propertyChanged(AbstractProperty& property) override;
 
@@ -88,15 +93,16 @@ private:
     void expandUp(const float* in, const Controls& controls, float* out, int numSamples) const;
     const float* levelsInDb(const float* in, float* scratch, int numSamples) const;
 
-    /// All controls but the ratio, which alone decides whether the others are needed.
+    /// The ratio alone decides whether the other controls are needed.
+    BusGroup<1> ratioControl;
     BusGroup<4> otherControls;
+    Controls latestControls{}; ///< Built again only when the controls change.
 
     bool gateOpen = false;
     float steadyStateOutput_ = 0.0f;
 
-    /// The controls of the last downward expansion's steady state, and that state: in short blocks its exponential
-    /// would cost more than the block. No state either, only what a pure function gave.
-    std::array<std::uint32_t, 5> silenceKey{};
+    /// The last downward expansion's steady state, kept while controls and properties stand still: in short blocks
+    /// its exponential would cost more than the block. No state either, only what a pure function gave.
     float silenceOutput = 0.0f;
     bool silenceKnown = false;
 };

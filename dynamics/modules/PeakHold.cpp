@@ -1,7 +1,6 @@
 #include "dynamics/modules/PeakHold.h"
 
 #include "dsp/kernels/Float4.h"
-#include "dsp/kernels/VectorKernels.h"
 
 #include <algorithm>
 
@@ -20,6 +19,12 @@ bool followsPeak(const float* magnitude) {
     return magnitude[0] < magnitude[-1] && magnitude[-1] >= magnitude[-2];
 }
 
+/// As `vectorFill`, in line: a stretch takes only one or two, and the call would cost as much as the stores. It runs on
+/// to the end of the last group of four, which a later fill overwrites.
+void fill(float value, float* out, int count) {
+    simd::transform(out, count, [value] { return Float4{value}; });
+}
+
 /// Raises each lane to the largest of those before it. For values that are not negative.
 Float4 runningMaximum(Float4 x) {
     x = simd::max(x, simd::shiftedUp<1>(x));
@@ -30,9 +35,10 @@ Float4 runningMaximum(Float4 x) {
 
 PeakHold::PeakHold(wave::Environment& environment, float maximumHoldMs)
     : Filter(environment), hold(environment, 0.0f, 0.0f, maximumHoldMs), maximumHoldMs(maximumHoldMs),
-      history(environment), recentMagnitudes(lead + environment.maxBlockSize()),
+      holdControl(environment, {&hold}), history(environment), recentMagnitudes(lead + environment.maxBlockSize()),
       queuedMaxima(environment.maxBlockSize() + simd::lanes) {
-    newPeaks.reserve(static_cast<std::size_t>(environment.maxBlockSize()));
+    // Peaks lie at least two samples apart.
+    newPeaks.resize(static_cast<std::size_t>(environment.maxBlockSize() / 2 + 1));
     environment.addResettable(*this);
     PeakHold::reset();
 }
@@ -48,6 +54,7 @@ void PeakHold::reset() {
     history.setMaxDelay(longest);
     history.clear();
     std::fill_n(recentMagnitudes.data(), lead, 0.0f);
+    constantHoldRate = 0.0f;
 }
 
 bool PeakHold::hasSameStateAs(const PeakHold& other) const {
@@ -60,6 +67,7 @@ bool PeakHold::copyStateFrom(const PeakHold& other) {
         return false;
     now = other.now;
     std::copy_n(other.recentMagnitudes.data(), lead, recentMagnitudes.data());
+    constantHoldRate = 0.0f; // The ring may have taken another maximum.
     return true;
 }
 
@@ -72,28 +80,45 @@ int PeakHold::clampedHold(double samples) const {
 }
 
 void PeakHold::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
-    const wave::Block holdMs = hold.pull(numSamples);
+    const bool holdUnchanged = holdControl.pullUnchanged(numSamples);
+    const wave::Block& holdMs = holdControl[0];
 
     float* magnitudes = recentMagnitudes.data() + lead;
     const auto magnitudeOrZeroForNaN = [](Float4 x) { return simd::max(simd::abs(x), 0.0f); };
     simd::transform(magnitudes, numSamples, magnitudeOrZeroForNaN, in.samples);
     history.write(magnitudes, numSamples);
 
-    if (holdMs.isConstant)
-        holdConstant(magnitudes, clampedHold(environment().sampleRate() * holdMs[0] * 0.001), out, numSamples);
-    else
+    if (holdMs.isConstant) {
+        const float rate = environment().sampleRate();
+        if (!holdUnchanged || rate != constantHoldRate) {
+            constantHold = clampedHold(rate * holdMs[0] * 0.001);
+            constantHoldRate = rate;
+        }
+        holdConstant(magnitudes, constantHold, out, numSamples);
+    } else {
         holdVarying(magnitudes, holdMs.samples, out, numSamples);
+    }
 
     simd::store(magnitudes - lead, simd::load(magnitudes + numSamples - lead));
 }
 
 void PeakHold::holdConstant(const float* magnitudes, int holdSamples, float* out, int numSamples) {
-    history.read(holdSamples, out, numSamples);
     if (holdSamples >= shortestStretch) {
+        // Read where they lie unless the ring wraps within the block.
+        const float* delayed = history.readInPlace(holdSamples, numSamples);
+        if (delayed == nullptr) {
+            history.read(holdSamples, out, numSamples);
+            delayed = out;
+        }
         const int stretch = holdSamples - holdSamples % simd::lanes;
-        for (int start = 0; start < numSamples; start += stretch)
-            holdStretch(magnitudes + start, holdSamples, out + start, std::min(stretch, numSamples - start));
-    } else if (holdSamples > 0 || !peaks.empty()) {
+        for (int start = 0; start < numSamples; start += stretch) {
+            const int count = std::min(stretch, numSamples - start);
+            holdStretch(magnitudes + start, delayed + start, holdSamples, out + start, count);
+        }
+        return;
+    }
+    history.read(holdSamples, out, numSamples);
+    if (holdSamples > 0 || !peaks.empty()) {
         for (int i = 0; i < numSamples; ++i)
             out[i] = holdSample(magnitudes + i, out[i], holdSamples);
     }
@@ -118,15 +143,15 @@ float PeakHold::holdSample(const float* magnitude, float delayedMagnitude, int h
 }
 
 // A stretch is no longer than the hold time, so nothing that enters the window during it leaves again: its own
-// share of the result is a plain running maximum. `out` comes in holding the delayed magnitudes.
-void PeakHold::holdStretch(const float* magnitudes, int holdSamples, float* out, int count) {
+// share of the result is a plain running maximum. `delayed` may be `out`.
+void PeakHold::holdStretch(const float* magnitudes, const float* delayed, int holdSamples, float* out, int count) {
     renderQueuedPeaks(holdSamples, count);
 
     const float* queued = queuedMaxima.data();
     Float4 highest = magnitudes[-1];
     for (int i = 0; i < count; i += simd::lanes) {
         const Float4 group = runningMaximum(simd::load(magnitudes + i));
-        const Float4 earlier = simd::max(simd::load(out + i), simd::load(queued + i));
+        const Float4 earlier = simd::max(simd::load(delayed + i), simd::load(queued + i));
         simd::store(out + i, simd::max(simd::max(group, highest), earlier));
         highest = simd::max(highest, lastLane(group));
     }
@@ -140,17 +165,19 @@ void PeakHold::renderQueuedPeaks(int holdSamples, int count) {
     int done = 0;
     for (; !peaks.empty(); peaks.dropOldest()) {
         const int end = std::clamp(holdSamples + 1 - ageOf(peaks.oldest()), done, count);
-        vectorFill(peaks.oldest().magnitude, queuedMaxima.data() + done, end - done);
+        fill(peaks.oldest().magnitude, queuedMaxima.data() + done, end - done);
         done = end;
         if (done == count)
             return;
     }
-    vectorFill(0.0f, queuedMaxima.data() + done, count - done);
+    fill(0.0f, queuedMaxima.data() + done, count - done);
 }
 
-/// Only a peak above all later ones is worth queueing. Searched from the end, even noise has just a handful.
+/// Only a peak above all later ones is worth queueing. Searched from the end, even noise has just a handful, and each
+/// is higher than the one found before it.
 void PeakHold::queuePeaks(const float* magnitudes, int count) {
-    newPeaks.clear();
+    PeakQueue::Peak* found = newPeaks.data();
+    int numFound = 0;
     float highest = 0.0f;
     for (int group = simd::padded(count) - simd::lanes; group >= 0; group -= simd::lanes) {
         const Float4 before = simd::load(magnitudes + group - 1);
@@ -161,10 +188,14 @@ void PeakHold::queuePeaks(const float* magnitudes, int count) {
         for (int i = std::min(group + simd::lanes, count) - 1; i >= group; --i) {
             if (followsPeak(magnitudes + i) && magnitudes[i - 1] > highest) {
                 highest = magnitudes[i - 1];
-                newPeaks.push_back({now + static_cast<std::uint32_t>(i) - 1, highest});
+                found[numFound++] = {now + static_cast<std::uint32_t>(i) - 1, highest};
             }
         }
     }
-    for (; !newPeaks.empty(); newPeaks.pop_back())
-        peaks.insert(newPeaks.back());
+    if (numFound == 0)
+        return;
+    // Queued from the earliest: only the first can displace peaks of earlier blocks, and each later one is lower.
+    peaks.insert(found[numFound - 1]);
+    for (int k = numFound - 2; k >= 0; --k)
+        peaks.append(found[k]);
 }

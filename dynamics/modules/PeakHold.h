@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/smoothing/BusGroup.h"
 #include "dsp/smoothing/FloatParameterBus.h"
 #include "dsp/wave/DelayRingBuffer.h"
 #include "dsp/wave/Filter.h"
@@ -39,11 +40,17 @@ private:
     void holdVarying(const float* magnitudes, const float* holdMs, float* out, int numSamples);
     float holdSample(const float* magnitude, float delayedMagnitude, int holdSamples);
 
-    void holdStretch(const float* magnitudes, int holdSamples, float* out, int count);
+    /// `delayed` holds the magnitudes of `holdSamples` earlier.
+    void holdStretch(const float* magnitudes, const float* delayed, int holdSamples, float* out, int count);
     void renderQueuedPeaks(int holdSamples, int count);
     void queuePeaks(const float* magnitudes, int count);
 
     float maximumHoldMs;
+    BusGroup<1> holdControl;
+    /// The hold in samples while it stands still, and the rate for which it was worked out; 0 after anything that may
+    /// change the longest hold.
+    int constantHold = 0;
+    float constantHoldRate = 0.0f;
     std::uint32_t now = 0;
     PeakQueue peaks;
     DelayRingBuffer history;
@@ -51,5 +58,5 @@ private:
     /// The magnitudes of the current block, after the last few of the block before.
     AlignedFloatBuffer recentMagnitudes;
     AlignedFloatBuffer queuedMaxima;
-    std::vector<PeakQueue::Peak> newPeaks;
+    std::vector<PeakQueue::Peak> newPeaks; ///< Room for the peaks that one stretch finds.
 };

@@ -80,6 +80,12 @@ public:
         count = higher + 1;
     }
 
+    /// Appends a peak that is lower than the newest.
+    void append(Peak peak) {
+        ring[wrap(head + count)] = peak;
+        ++count;
+    }
+
 private:
     [[nodiscard]] std::size_t wrap(std::size_t position) const { return position & mask; }
 

@@ -420,4 +420,41 @@ TEST_F(Graph, ABusGroupAsksAgainWhenASourceMovesOrIsRewired) {
     }
 }
 
+TEST_F(Graph, ABusGroupKeepsTheBlocksOfRestingBusesWhileAnotherMoves) {
+    Knob knob{environment, 1.0f};
+    Knob other{environment, 2.0f};
+    FloatParameterBus moving{environment, 0.0f, 0.0f, 10.0f}; // Its own parameter hears every pull.
+    FloatParameterBus resting{environment, 0.0f, 0.0f, 10.0f};
+    resting.source = &knob;
+    BusGroup<2> group{environment, {&moving, &resting}};
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        int numSamples;
+        float moving, resting;
+        int knobRuns, otherRuns;
+    };
+    for (const auto& [change, apply, numSamples, wantedMoving, wantedResting, knobRuns, otherRuns] : {
+             Case{"first pull", [] {}, 64, 0, 1, 1, 0},
+             {"nothing", [] {}, 64, 0, 1, 1, 0},
+             {"the moving value", [&] { moving.parameter().setValue(5.0f, 0.0f); }, 64, 5, 1, 2, 0},
+             {"nothing again", [] {}, 32, 5, 1, 2, 0},
+             {"a longer block", [] {}, 128, 5, 1, 3, 0},
+             {"the resting value", [&] { knob.turn(4.0f); }, 128, 5, 4, 4, 0},
+             {"the resting bus's source", [&] { resting.source = &other; }, 128, 5, 2, 4, 1},
+             {"nothing once more", [] {}, 128, 5, 2, 4, 1},
+         }) {
+        SCOPED_TRACE(change);
+        apply();
+        environment.nextBlock();
+        EXPECT_FALSE(group.pullUnchanged(numSamples));
+        environment.process(numSamples);
+        EXPECT_EQ(group[0][0], wantedMoving);
+        EXPECT_EQ(group[1][0], wantedResting);
+        EXPECT_EQ(knob.runs, knobRuns);
+        EXPECT_EQ(other.runs, otherRuns);
+    }
+}
+
 } // namespace

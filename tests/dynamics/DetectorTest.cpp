@@ -1,5 +1,7 @@
 #include "dynamics/modules/Detector.h"
 
+#include "dsp/wave/ConstantSource.h"
+
 #include "tests/dynamics/NodeRig.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +127,24 @@ TEST(Detector, PublishesWhatSilenceGives) {
         EXPECT_NEAR(detector.steadyStateOutput(), expected, 1e-7f) << expected;
         EXPECT_EQ(out.back(), detector.steadyStateOutput());
     }
+}
+
+TEST(Detector, PublishesWhatSilenceGivesInANewDomainWhileItsControlsRest) {
+    // Controls that never change rest, so that only the change of domain tells what silence gives.
+    DetectorRig rig{{Purpose::expandDown, 0, 1}, Detector::decibelDomain};
+    wave::ConstantSource threshold{rig.environment, -50}, ratio{rig.environment, 1.5f}, knee{rig.environment, 10},
+        limit{rig.environment, 40}, hysteresis{rig.environment, 0};
+    for (auto [bus, source] : {std::pair{&rig.detector.threshold, &threshold},
+                               {&rig.detector.ratio, &ratio},
+                               {&rig.detector.knee, &knee},
+                               {&rig.detector.limit, &limit},
+                               {&rig.detector.hysteresis, &hysteresis}})
+        bus->source = source;
+    rig.run(rig.detector, Signal(2000, -180.0f));
+    EXPECT_NEAR(rig.detector.steadyStateOutput(), 40, 1e-5f);
+    rig.detector.domain = Detector::amplitudeDomain;
+    rig.run(rig.detector, Signal(2000, 0.0f));
+    EXPECT_NEAR(rig.detector.steadyStateOutput(), 0.01f, 1e-7f);
 }
 
 TEST(Detector, FullScaleInputOpensTheGateAndResetsCloseIt) {

@@ -1,3 +1,4 @@
+#include "dsp/wave/ConstantSource.h"
 #include "dynamics/modules/AveragingFilter.h"
 #include "dynamics/modules/Capacitor.h"
 #include "dynamics/modules/PeakHold.h"
@@ -39,9 +40,9 @@ struct CapacitorRig : NodeRig, Capacitor::SteadyStateSource {
 };
 
 /// The follower as a plain formula in double precision: no table, no cache, no tangent.
-Signal exactEnvelope(const Signal& in, const Shaping& shaping) {
+Signal exactEnvelope(const Signal& in, const Shaping& shaping, double start = 0.0) {
     Signal out;
-    double value = 0.0;
+    double value = start;
     for (const float x : in) {
         const bool rising = x >= value;
         const double distance = std::abs(x - value);
@@ -86,6 +87,31 @@ TEST(Capacitor, KeepsToItsFormulaInEveryShaping) {
             EXPECT_LT(largestDifference(out, exactEnvelope(in, shaping)), 5e-3f) << number << ' ' << movingRelease;
         }
         ++number;
+    }
+}
+
+TEST(Capacitor, TakesUpANewShapingInTheNextBlock) {
+    // What the controls make the capacitor do is worked out again only when they change.
+    struct Case {
+        Shaping before, after;
+    };
+    const Signal in = noise(9600, -20, 8);
+    const auto firstHalf = in.begin() + 4800;
+    for (const auto& [before, after] : {Case{{}, {.releaseSmoothing = 0.375f}},
+                                        {{.releaseSmoothing = 0.375f}, {}},
+                                        {{.releaseSmoothing = 0.375f}, {.releaseSmoothing = -0.1f}},
+                                        {{}, {.attackCurve = 0}}}) {
+        CapacitorRig rig{before};
+        Signal out = rig.run(rig.capacitor, Signal(in.begin(), firstHalf));
+        rig.capacitor.releaseSmoothing.parameter().setValue(after.releaseSmoothing, 0.0f);
+        rig.capacitor.attackCurve.parameter().setValue(after.attackCurve, 0.0f);
+        std::ranges::copy(rig.run(rig.capacitor, Signal(firstHalf, in.end())), std::back_inserter(out));
+
+        Signal expected = exactEnvelope(Signal(in.begin(), firstHalf), before);
+        std::ranges::copy(exactEnvelope(Signal(firstHalf, in.end()), after, expected.back()),
+                          std::back_inserter(expected));
+        EXPECT_LT(largestDifference(out, expected), 5e-3f)
+            << before.releaseSmoothing << " to " << after.releaseSmoothing << ", curve " << after.attackCurve;
     }
 }
 
@@ -166,6 +192,21 @@ TEST(PeakHold, IsTheRunningMaximumOfTheMagnitude) {
                 EXPECT_TRUE(play() == expected) << "after a reset: " << holdSamples;
             }
         }
+    }
+}
+
+TEST(PeakHold, HoldsForTheSameTimeAtANewRateWhileTheHoldRests) {
+    // A hold that never changes rests, so that only the rate tells how many samples it lasts.
+    NodeRig rig;
+    wave::ConstantSource holdMs{rig.environment, 1.0f};
+    PeakHold peakHold{rig.environment, 10};
+    peakHold.input = &rig.input;
+    peakHold.hold.source = &holdMs;
+    const Signal in = noise(3000);
+    for (const float rate : {48000.0f, 96000.0f, 24000.0f}) {
+        SCOPED_TRACE(rate);
+        rig.environment.setSampleRate(rate);
+        EXPECT_TRUE(rig.run(peakHold, in) == exactRunningMaximum(in, static_cast<int>(rate / 1000)));
     }
 }
 
