@@ -19,7 +19,7 @@ NoctaProcessor::NoctaSteadyStateSource::NoctaSteadyStateSource(int capacitorInde
       secondDetector(channel.detector(1)) {}
 
 float NoctaProcessor::NoctaSteadyStateSource::getSteadyStateGain() {
-    // Only this capacitor's figure is worked out, since the capacitor asks in every block.
+    // Only this capacitor's figure is worked out, since the capacitor may ask in any block.
     const float first = firstDetector.steadyStateOutput();
     switch (style) {
     case ExpanderStyle::classic:

@@ -18,7 +18,7 @@ public:
 private:
     std::size_t index;
     const ExpanderStyle& style;
-    // Looked up once, since the capacitor asks in every block.
+    // Looked up once, since the capacitor may ask in any block.
     const Detector& firstDetector;
     const Detector& secondDetector;
 };
