@@ -58,6 +58,28 @@ TEST_F(Mixing, BalanceTurnsDownTheOppositeSide) {
     EXPECT_FALSE(step(pan.output(0)).isConstant);
 }
 
+TEST_F(Mixing, ACentredBalanceThatHandsOnTheGainStillRampsAndFollowsInvert) {
+    LevelPanConverter pan{environment};
+    pan.gain.assign(2.0f);
+    for (int block = 0; block < 8; ++block) {
+        step(pan.output(0));
+        EXPECT_TRUE(pan.output(1).current().isConstantAt(2.0f));
+    }
+    // Only the gain is pulled now, yet the balance was heard with it, so it ramps instead of jumping.
+    pan.balance.assign(-1.0f);
+    const wave::Block right = step(pan.output(1));
+    EXPECT_FALSE(right.isConstant);
+    EXPECT_NEAR(right[0], 2.0f, 0.01f);
+    EXPECT_LT(right[blockSize - 1], right[0]);
+
+    pan.balance.parameter().setValue(0.0f, 0.0f);
+    for (int block = 0; block < 3; ++block)
+        step(pan.output(0));
+    pan.invert = true;
+    EXPECT_TRUE(step(pan.output(0)).isConstantAt(-2.0f));
+    EXPECT_TRUE(pan.output(1).current().isConstantAt(-2.0f));
+}
+
 TEST_F(Mixing, MidSideEncodesAndDecodesBack) {
     using enum MidSideConverter::Conversion;
     MidSideConverter encoder{environment, leftRightToMidSide};
