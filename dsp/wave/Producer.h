@@ -164,8 +164,9 @@ public:
     using Producer::Producer;
 };
 
-/// Pulls a connection that may be open, in which case it reads as the silence of `environment`.
-inline Block pullOrSilence(Producer* producer, const Environment& environment, int numSamples) {
+/// Pulls a connection that may be open, in which case it reads as the silence of `environment`. The block is that
+/// of a node or of the environment, and holds until the next block.
+inline const Block& pullOrSilence(Producer* producer, const Environment& environment, int numSamples) {
     return producer != nullptr ? producer->pullBlock(numSamples) : environment.silence();
 }
 
