@@ -18,9 +18,9 @@ public:
     /// Sets the parameter with the automatic ramp.
     void assign(float value) override;
 
-    /// Counts this node as heard in every block in which `other` is pulled, for its only reader while that relays
-    /// to `other` and would pull both had it run; null ends it. Whether a value is heard decides whether its next
-    /// change ramps.
+    /// Counts this node as heard in every block in which `other` is pulled or runs, for its only reader while that
+    /// reader keeps this node's block instead of pulling it, or relays to `other` past it; null ends it. Whether a
+    /// value is heard decides whether its next change ramps.
     void countAsHeardWith(const wave::Producer* other) { heardWith = other; }
 
 protected:

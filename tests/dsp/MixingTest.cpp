@@ -142,6 +142,36 @@ TEST_F(Mixing, MixerOperationsFoldTheirInputs) {
     EXPECT_FLOAT_EQ(step(pair, 7)[6], first.value);
 }
 
+TEST_F(Mixing, APairKeepsWhatRestsButFollowsANewSourceAndRampsItsOwnGain) {
+    Mixer pair{environment, 2};
+    pair.operation = Mixer::Operation::minimum;
+    wave::ConstantSource low{environment, -0.5f};
+    wave::ConstantSource two{environment, 2.0f};
+    pair.input(0).setSignal(&a);
+    pair.input(1).setSignal(&low);
+    pair.input(1).assign(0.5f);
+    const auto folded = [&](float gain) {
+        return [gain, t = now()](int i) { return std::min(-0.5f * gain, noise(t + i)); };
+    };
+    // Pulls longer than the first ones of the era.
+    EXPECT_TRUE(follows(render(pair, 400, {16, 32, 256}), folded(0.5f)));
+    // A gain's source may be re-pointed without ending the shortcuts.
+    pair.input(1).source = &two;
+    EXPECT_TRUE(follows(render(pair, 64), folded(2.0f)));
+    pair.input(1).source = &pair.input(1).ownSource;
+    EXPECT_TRUE(follows(render(pair, 64), folded(0.5f)));
+
+    // The gain was not pulled in these blocks, yet the mixer heard it, so a new value ramps instead of jumping.
+    Signal one{environment, 1.0f};
+    pair.input(0).setSignal(&one);
+    render(pair, 96, {32});
+    pair.input(1).assign(1.0f);
+    const wave::Block ramp = step(pair);
+    EXPECT_NEAR(ramp[0], -0.25f, 0.01f);
+    EXPECT_LT(ramp[blockSize - 1], ramp[0]);
+    EXPECT_GT(ramp[blockSize - 1], -0.5f);
+}
+
 TEST_F(Mixing, MixerSumSkipsSilentInputsAndPassesALoneOne) {
     Mixer mixer{environment, 2};
     EXPECT_EQ(step(mixer).samples, silence);
