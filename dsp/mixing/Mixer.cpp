@@ -130,14 +130,13 @@ void Mixer::foldPair(float* out, int numSamples) {
     const Input& second = *inputs[1];
     const wave::Block& firstSignal = first.signal()->pullBlock(numSamples);
     // A new signal or operation ends the shortcuts; a gain's source may be re-pointed without.
-    const bool checked = pairRest.era == environment().shortcutEra() && numSamples <= pairRest.length &&
-                         pairRest.firstGainSource == first.source && pairRest.secondGainSource == second.source;
+    const bool checked = pairRest.era == environment().shortcutEra() && numSamples <= pairRest.length;
     if (checked && !pairRest.rests) {
         const float* running = foldFirst(firstSignal, first.pull(numSamples), out, numSamples);
         const wave::Block& secondSignal = second.signal()->pullBlock(numSamples);
         foldLater(running, secondSignal.samples, second.pull(numSamples), out, numSamples);
     } else {
-        if (!checked)
+        if (!checked || pairRest.firstGainSource != first.source || pairRest.secondGainSource != second.source)
             pullRestOfPair(numSamples);
         const float* running = foldFirst(firstSignal, pairRest.firstGain, out, numSamples);
         foldLater(running, pairRest.second.samples, pairRest.secondGain, out, numSamples);
