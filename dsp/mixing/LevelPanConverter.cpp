@@ -15,7 +15,12 @@ LevelPanConverter::LevelPanConverter(wave::Environment& environment)
     : MultiProducer(environment, 2), gain(environment, 1.0f, 0.0f, highestGain),
       balance(environment, 0.0f, -1.0f, 1.0f) {}
 
+void LevelPanConverter::propertyChanged(AbstractProperty& /*property*/) {
+    environment().endShortcuts(); // The outputs may relay the gain that `invert` now negates.
+}
+
 void LevelPanConverter::processOutputs(std::span<float* const> out, int numSamples, wave::Trigger /*trigger*/) {
+    balance.ownSource.countAsHeardWith(nullptr); // It is pulled below.
     wave::Block gains = gain.pull(numSamples);
     const wave::Block& balances = balance.pull(numSamples);
     if (invert) {
@@ -25,6 +30,12 @@ void LevelPanConverter::processOutputs(std::span<float* const> out, int numSampl
     if (balances.isConstantAt(0.0f)) {
         deliver(0, gains);
         deliver(1, gains);
+        // A balance of its own that rests changes only by ending the shortcuts, and nothing else reads the gain's.
+        if (!invert && gain.source == &gain.ownSource && balance.source == &balance.ownSource) {
+            relay(0, gain.ownSource);
+            relay(1, gain.ownSource);
+            balance.ownSource.countAsHeardWith(&gain.ownSource);
+        }
         return;
     }
 

@@ -129,10 +129,49 @@ void Mixer::foldPair(float* out, int numSamples) {
     const Input& first = *inputs[0];
     const Input& second = *inputs[1];
     const wave::Block& firstSignal = first.signal()->pullBlock(numSamples);
-    const float* running = foldFirst(firstSignal, first.pull(numSamples), out, numSamples);
-    const wave::Block& secondSignal = second.signal()->pullBlock(numSamples);
-    foldLater(running, secondSignal.samples, second.pull(numSamples), out, numSamples);
+    // A new signal or operation ends the shortcuts; a gain's source may be re-pointed without.
+    const bool checked = pairRest.era == environment().shortcutEra() && numSamples <= pairRest.length;
+    if (checked && !pairRest.rests) {
+        const float* running = foldFirst(firstSignal, first.pull(numSamples), out, numSamples);
+        const wave::Block& secondSignal = second.signal()->pullBlock(numSamples);
+        foldLater(running, secondSignal.samples, second.pull(numSamples), out, numSamples);
+    } else {
+        if (!checked || pairRest.firstGainSource != first.source || pairRest.secondGainSource != second.source)
+            pullRestOfPair(numSamples);
+        const float* running = foldFirst(firstSignal, pairRest.firstGain, out, numSamples);
+        foldLater(running, pairRest.second.samples, pairRest.secondGain, out, numSamples);
+    }
     deliver(out);
+}
+
+void Mixer::pullRestOfPair(int numSamples) {
+    Input& first = *inputs[0];
+    Input& second = *inputs[1];
+    first.ownSource.countAsHeardWith(nullptr);
+    second.ownSource.countAsHeardWith(nullptr);
+    pairRest.firstGain = first.pull(numSamples);
+    pairRest.second = second.signal()->pullBlock(numSamples);
+    pairRest.secondGain = second.pull(numSamples);
+    pairRest.firstGainSource = first.source;
+    pairRest.secondGainSource = second.source;
+    pairRest.length = numSamples;
+
+    // A gain of the input's own changes only by ending the shortcuts, and it rests while it is constant. Nothing but
+    // this mixer reads it, so while it is not pulled it is heard whenever the mixer runs.
+    const auto restsHeard = [&](Input& input, const wave::Block& gain) {
+        return (input.source == &input.ownSource && gain.isConstant) ||
+               input.source->restsUnheard(environment(), numSamples);
+    };
+    const bool rests = restsHeard(first, pairRest.firstGain) &&
+                       second.signal()->restsUnheard(environment(), numSamples) &&
+                       restsHeard(second, pairRest.secondGain);
+    // What does not rest now is not asked again until the shortcuts end.
+    pairRest.era = environment().shortcutEra();
+    pairRest.rests = rests;
+    for (Input* input : {&first, &second}) {
+        if (rests && input->source == &input->ownSource)
+            input->ownSource.countAsHeardWith(this);
+    }
 }
 
 // Inline, here and in `foldLater`, since a short block's fold of a pair costs little more than the calls.

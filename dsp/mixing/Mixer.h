@@ -2,6 +2,7 @@
 
 #include "dsp/smoothing/FloatParameterBus.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -9,10 +10,12 @@
 /// relays.
 ///
 /// Two connected inputs of an operation other than a sum, as an operator of two signals has, are folded without
-/// walking the list of inputs. A plain sum of connected inputs does not pull those whose gain rests at 0, and hands
-/// on a lone input of gain 1 without copying it. When every gain rests without needing to be pulled (see
-/// `wave::Producer::rest`), such a mixer relays that input and costs nothing; a gain's `source` is then re-pointed
-/// only between blocks, followed by `Environment::endShortcuts`.
+/// walking the list of inputs. If the gains and the second signal rest in the first run of an era, they are kept
+/// and not pulled again until the shortcuts end; a gain of the input's own then counts as heard whenever the mixer
+/// runs. A plain sum of connected inputs does not pull those whose gain rests at 0, and hands on a lone input of
+/// gain 1 without copying it. When every gain rests without needing to be pulled (see `wave::Producer::rest`), such
+/// a mixer relays that input and costs nothing; a gain's `source` is then re-pointed only between blocks, followed by
+/// `Environment::endShortcuts`.
 ///
 ///     Mixer mixer{environment, 2};
 ///     mixer.input(0).setSignal(&wet);
@@ -69,11 +72,23 @@ private:
     void sumAudibleInputs(float* out, int numSamples);
     void foldInputs(float* out, int numSamples);
     void foldPair(float* out, int numSamples);
+    void pullRestOfPair(int numSamples);
     const float* foldFirst(const wave::Block& signal, const wave::Block& gain, float* out, int numSamples) const;
     void foldLater(const float* running, const float* signal, const wave::Block& gain, float* out, int numSamples);
     void divideAndHold(const float* running, const float* signal, const wave::Block& gain, float* out, int numSamples);
 
+    /// What `foldPair` pulls after the first signal, as pulled in the first run of an era.
+    struct PairRest {
+        std::uint64_t era = 0; ///< The environment's era in which it was pulled; no era is 0.
+        int length = 0;        ///< The samples pulled, for which it holds.
+        bool rests = false;    ///< All of it rests, and need not be pulled again in the era.
+        const wave::Producer* firstGainSource = nullptr;
+        const wave::Producer* secondGainSource = nullptr;
+        wave::Block firstGain, second, secondGain;
+    };
+
     std::vector<std::unique_ptr<Input>> inputs;
+    PairRest pairRest;
     float heldQuotient = 1.0f;
     float inputGainMinimum = 0.0f;
     float inputGainMaximum = 1.0f;

@@ -18,11 +18,20 @@ public:
     /// Sets the parameter with the automatic ramp.
     void assign(float value) override;
 
+    /// Counts this node as heard in every block in which `other` is pulled or runs, for its only reader while that
+    /// reader keeps this node's block instead of pulling it, or relays to `other` past it; null ends it. Whether a
+    /// value is heard decides whether its next change ramps.
+    void countAsHeardWith(const wave::Producer* other) { heardWith = other; }
+
 protected:
     void produce(float* out, int numSamples, wave::Trigger trigger) override;
 
 private:
-    bool wasHeard() const override { return wasPulledInLastBlock(); }
+    bool wasHeard() const override {
+        return wasPulledInLastBlock() || (heardWith != nullptr && heardWith->wasPulledInLastBlock());
+    }
     /// Ends every shortcut, as nodes that keep what they made of this one's block are told no other way.
     void valueChanging() override { environment().endShortcuts(); }
+
+    const wave::Producer* heardWith = nullptr;
 };

@@ -8,7 +8,8 @@
 
 namespace wave {
 
-Environment::Environment(int maxBlockSize) : silentBuffer_(maxBlockSize), scratchBuffer(maxBlockSize) {}
+Environment::Environment(int maxBlockSize)
+    : silentBuffer_(maxBlockSize), silence_{silentBuffer_.data(), true}, scratchBuffer(maxBlockSize) {}
 
 Environment::~Environment() = default;
 

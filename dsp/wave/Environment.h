@@ -76,7 +76,7 @@ public:
 
     /// The zeros that stand for every missing signal.
     const AlignedFloatBuffer& silentBuffer() const { return silentBuffer_; }
-    Block silence() const { return {silentBuffer_.data(), true}; }
+    const Block& silence() const { return silence_; }
 
     /// One block of working memory for all nodes. Its content does not survive a pull.
     float* scratch() { return scratchBuffer.data(); }
@@ -115,6 +115,7 @@ private:
     std::vector<Producer*> resettables;
     std::vector<SubEnvironment*> subEnvironments;
     AlignedFloatBuffer silentBuffer_;
+    Block silence_;
     AlignedFloatBuffer scratchBuffer;
     std::vector<AlignedFloatBuffer> blockChunks;
     std::vector<float*> spareBlocks; ///< Room for every block of every chunk.

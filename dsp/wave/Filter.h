@@ -16,7 +16,7 @@ public:
 
 protected:
     /// The input's block; silence while nothing is connected.
-    Block pullInput(int numSamples) { return pullOrSilence(input, environment(), numSamples); }
+    const Block& pullInput(int numSamples) { return pullOrSilence(input, environment(), numSamples); }
 };
 
 /// A node that turns each block of its input into a block of the same length.

@@ -29,6 +29,10 @@ protected:
     /// Makes `block` the block of one output, with its constant flag. Nothing is copied.
     void deliver(int index, const Block& block) { output(index).current_ = block; }
 
+    /// Has later pulls of one output go straight to `source`, as `Producer::relay` does, until the environment ends
+    /// its shortcuts. The owner is then not run for that output.
+    void relay(int index, Producer& source) { output(index).relay(source); }
+
 private:
     class Output;
 

@@ -65,13 +65,16 @@ bool Producer::restsUnheard(const Environment& within, int numSamples) const {
 }
 
 void Producer::deliverConstant(float value, int numSamples) {
+    // What was filled in this run, or in the run before, is still there: any other run may have written the buffer.
+    const int filled = constantRun == runCount || constantRun + 1 == runCount ? constantSamples : 0;
     // The first sample has been written only if there is something to reuse.
     const bool sameValue =
-        reusableSamples > 0 && std::bit_cast<std::uint32_t>(ownBuffer_[0]) == std::bit_cast<std::uint32_t>(value);
-    const int reusable = sameValue ? reusableSamples : 0;
+        filled > 0 && std::bit_cast<std::uint32_t>(ownBuffer_[0]) == std::bit_cast<std::uint32_t>(value);
+    const int reusable = sameValue ? filled : 0;
     if (reusable < numSamples)
         vectorFill(value, ownBuffer_.data(), numSamples);
     constantSamples = std::max(reusable, numSamples);
+    constantRun = runCount;
     current_ = {ownBuffer_.data(), true};
 }
 

@@ -117,8 +117,7 @@ private:
 
     void run(int numSamples, Trigger trigger) {
         current_ = {ownBuffer_.data(), false};
-        reusableSamples = constantSamples;
-        constantSamples = 0;
+        ++runCount;
         produce(ownBuffer_.data(), numSamples, trigger);
         serial = environment().blockSerial();
     }
@@ -146,8 +145,11 @@ private:
     std::uint64_t shortcutEra = 0;
     int restingLength = 0;
     std::uint32_t serial = 0;
-    int constantSamples = 0; ///< Leading samples of the own buffer that `deliverConstant` has filled in this run,
-    int reusableSamples = 0; ///< and in the run before.
+    /// Counts the runs, so that `deliverConstant` knows whether the own buffer still holds what it filled in the run
+    /// before, without the run having to hand that on. It may wrap.
+    std::uint32_t runCount = 0;
+    std::uint32_t constantRun = 0; ///< The run in which `deliverConstant` last filled the own buffer,
+    int constantSamples = 0;       ///< and how many leading samples it holds since.
     int outputOrder = captureOrder;
     BlockStorage ownBuffer_;
     bool enabled_ = true;
@@ -162,8 +164,9 @@ public:
     using Producer::Producer;
 };
 
-/// Pulls a connection that may be open, in which case it reads as the silence of `environment`.
-inline Block pullOrSilence(Producer* producer, const Environment& environment, int numSamples) {
+/// Pulls a connection that may be open, in which case it reads as the silence of `environment`. The block is that
+/// of a node or of the environment, and holds until the next block.
+inline const Block& pullOrSilence(Producer* producer, const Environment& environment, int numSamples) {
     return producer != nullptr ? producer->pullBlock(numSamples) : environment.silence();
 }
 

@@ -58,6 +58,28 @@ TEST_F(Mixing, BalanceTurnsDownTheOppositeSide) {
     EXPECT_FALSE(step(pan.output(0)).isConstant);
 }
 
+TEST_F(Mixing, ACentredBalanceThatHandsOnTheGainStillRampsAndFollowsInvert) {
+    LevelPanConverter pan{environment};
+    pan.gain.assign(2.0f);
+    for (int block = 0; block < 8; ++block) {
+        step(pan.output(0));
+        EXPECT_TRUE(pan.output(1).current().isConstantAt(2.0f));
+    }
+    // Only the gain is pulled now, yet the balance was heard with it, so it ramps instead of jumping.
+    pan.balance.assign(-1.0f);
+    const wave::Block right = step(pan.output(1));
+    EXPECT_FALSE(right.isConstant);
+    EXPECT_NEAR(right[0], 2.0f, 0.01f);
+    EXPECT_LT(right[blockSize - 1], right[0]);
+
+    pan.balance.parameter().setValue(0.0f, 0.0f);
+    for (int block = 0; block < 3; ++block)
+        step(pan.output(0));
+    pan.invert = true;
+    EXPECT_TRUE(step(pan.output(0)).isConstantAt(-2.0f));
+    EXPECT_TRUE(pan.output(1).current().isConstantAt(-2.0f));
+}
+
 TEST_F(Mixing, MidSideEncodesAndDecodesBack) {
     using enum MidSideConverter::Conversion;
     MidSideConverter encoder{environment, leftRightToMidSide};
@@ -118,6 +140,36 @@ TEST_F(Mixing, MixerOperationsFoldTheirInputs) {
     pair.operation = minimum;
     pair.input(1).setSignal(nullptr);
     EXPECT_FLOAT_EQ(step(pair, 7)[6], first.value);
+}
+
+TEST_F(Mixing, APairKeepsWhatRestsButFollowsANewSourceAndRampsItsOwnGain) {
+    Mixer pair{environment, 2};
+    pair.operation = Mixer::Operation::minimum;
+    wave::ConstantSource low{environment, -0.5f};
+    wave::ConstantSource two{environment, 2.0f};
+    pair.input(0).setSignal(&a);
+    pair.input(1).setSignal(&low);
+    pair.input(1).assign(0.5f);
+    const auto folded = [&](float gain) {
+        return [gain, t = now()](int i) { return std::min(-0.5f * gain, noise(t + i)); };
+    };
+    // Pulls longer than the first ones of the era.
+    EXPECT_TRUE(follows(render(pair, 400, {16, 32, 256}), folded(0.5f)));
+    // A gain's source may be re-pointed without ending the shortcuts.
+    pair.input(1).source = &two;
+    EXPECT_TRUE(follows(render(pair, 64), folded(2.0f)));
+    pair.input(1).source = &pair.input(1).ownSource;
+    EXPECT_TRUE(follows(render(pair, 64), folded(0.5f)));
+
+    // The gain was not pulled in these blocks, yet the mixer heard it, so a new value ramps instead of jumping.
+    Signal one{environment, 1.0f};
+    pair.input(0).setSignal(&one);
+    render(pair, 96, {32});
+    pair.input(1).assign(1.0f);
+    const wave::Block ramp = step(pair);
+    EXPECT_NEAR(ramp[0], -0.25f, 0.01f);
+    EXPECT_LT(ramp[blockSize - 1], ramp[0]);
+    EXPECT_GT(ramp[blockSize - 1], -0.5f);
 }
 
 TEST_F(Mixing, MixerSumSkipsSilentInputsAndPassesALoneOne) {
