@@ -31,9 +31,10 @@ DynamicsEngine::SharedPath::SharedPath(DynamicsEngine& engine)
     for (const ModuleKindInfo& info : moduleKinds) {
         numModules += layout.numModules[info.kind];
         for (int set = 0; set < layout.numSets[info.kind]; ++set) {
-            for (int output = 0; output < info.numSources; ++output)
-                sourceModules[static_cast<std::size_t>(firstSourceIndex(layout, info.kind, set) + output)] = {info.kind,
-                                                                                                              set};
+            for (int output = 0; output < info.numSources; ++output) {
+                const int source = firstSourceIndex(layout, info.kind, set) + output;
+                sourceModules[static_cast<std::size_t>(source)] = {info.kind, set};
+            }
         }
     }
     for (Finding* finding : {&found, &shared}) {

@@ -38,7 +38,8 @@ PeakHold::PeakHold(wave::Environment& environment, float maximumHoldMs)
       holdControl(environment, {&hold}), history(environment), recentMagnitudes(lead + environment.maxBlockSize()),
       queuedMaxima(environment.maxBlockSize() + simd::lanes) {
     // Peaks lie at least two samples apart.
-    newPeaks.resize(static_cast<std::size_t>(environment.maxBlockSize() / 2 + 1));
+    const int mostNewPeaks = environment.maxBlockSize() / 2 + 1;
+    newPeaks.resize(static_cast<std::size_t>(mostNewPeaks));
     environment.addResettable(*this);
     PeakHold::reset();
 }

@@ -65,7 +65,8 @@ struct LinkedRig : EngineRig {
 };
 
 /// Sets parameters, by name and text, in the block that begins at frame `when`.
-std::function<void(LinkedRig&, int frame)> at(int when, std::vector<std::pair<std::string, std::string>> settings) {
+std::function<void(LinkedRig&, int frame)> at(int when,
+                                              const std::vector<std::pair<std::string, std::string>>& settings) {
     return [=](LinkedRig& rig, int frame) {
         if (frame >= when && frame < when + 256)
             for (const auto& [name, text] : settings)
@@ -187,7 +188,7 @@ TEST(LinkedChannels, TakeTheFirstGainFactorOnlyWhileThatSoundsTheSame) {
             rig.select(classic);
             rig.engine.allowSharedPath(allowed);
             rig.factorBlocks = 0;
-            outputs[allowed] = rig.render(in, [&](int frame) { change(rig, frame); });
+            outputs[allowed] = rig.render(in, [&, &change = change](int frame) { change(rig, frame); });
             EXPECT_EQ(rig.factorBlocks > 0, allowed);
         }
         EXPECT_EQ(outputs[1][0], outputs[0][0]);
