@@ -56,6 +56,8 @@ private:
                 pull(static_cast<std::size_t>(std::countr_zero(bits)), numSamples);
             // Unless one of them ended the shortcuts, which may wake the others within this block.
             if (environment.shortcutEra() == era) {
+                // A bus that has just come to rest hands on no more than this pull asked of it.
+                restingLength = numSamples;
                 restingEra = moving == 0 ? pulledEra : noEra;
                 return;
             }

@@ -49,12 +49,13 @@ void Detector::process(const wave::Block& in, float* out, int numSamples, wave::
     if (ratios.isConstantAt(1.0f) && kneeStyle.get() == KneeStyle::normal) {
         steadyStateOutput_ = neutralOutput();
         deliverConstant(steadyStateOutput_, numSamples);
+        ratioMovedUnseen = ratioMovedUnseen || !ratioUnchanged;
         return;
     }
 
     // In the order of `otherControls`.
     enum Bus : std::size_t { thresholdBus, kneeBus, limitBus, hysteresisBus };
-    if (!otherControls.pullUnchanged(numSamples) || !ratioUnchanged) {
+    if (!otherControls.pullUnchanged(numSamples) || !ratioUnchanged || ratioMovedUnseen) {
         const wave::Block& threshold = otherControls[thresholdBus];
         const wave::Block& knee = otherControls[kneeBus];
         const wave::Block& limit = otherControls[limitBus];
@@ -67,6 +68,7 @@ void Detector::process(const wave::Block& in, float* out, int numSamples, wave::
                           .areConstant = ratios.isConstant && threshold.isConstant && knee.isConstant &&
                                          limit.isConstant && hysteresis.isConstant};
         silenceKnown = false;
+        ratioMovedUnseen = false;
     }
     steadyStateOutput_ = outputForSilence(latestControls);
 

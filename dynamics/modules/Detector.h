@@ -97,6 +97,8 @@ private:
     BusGroup<1> ratioControl;
     BusGroup<4> otherControls;
     Controls latestControls{}; ///< Built again only when the controls change.
+    /// The ratio changed in a block that, at a ratio of 1, built no controls.
+    bool ratioMovedUnseen = false;
 
     bool gateOpen = false;
     float steadyStateOutput_ = 0.0f;

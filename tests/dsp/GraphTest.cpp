@@ -457,4 +457,49 @@ TEST_F(Graph, ABusGroupKeepsTheBlocksOfRestingBusesWhileAnotherMoves) {
     }
 }
 
+/// Glides for as many blocks as it is told, then rests at its target as a matrix target does: without ending the
+/// shortcuts, since its block is only as long as the pull that found it at rest.
+class Glide : public wave::Source {
+public:
+    Glide(wave::Environment& environment, float target, int movingBlocks)
+        : Source(environment, wave::OwnBuffer::yes), target(target), movingBlocks(movingBlocks) {}
+
+private:
+    void produce(float* out, int numSamples, wave::Trigger /*trigger*/) override {
+        if (movingBlocks-- > 0) {
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = static_cast<float>(i);
+            endShortcut();
+            return;
+        }
+        deliverConstant(target, numSamples);
+        rest(numSamples);
+    }
+
+    float target;
+    int movingBlocks;
+};
+
+TEST_F(Graph, ABusGroupHandsOnNoMoreOfABlockThanWasPulled) {
+    Knob knob{environment, 1.0f};
+    Glide glide{environment, 7.0f, 1};
+    FloatParameterBus resting{environment, 0.0f, 0.0f, 10.0f};
+    FloatParameterBus gliding{environment, 0.0f, 0.0f, 10.0f};
+    resting.source = &knob;
+    gliding.source = &glide;
+    BusGroup<2> group{environment, {&resting, &gliding}};
+
+    // The glide comes to rest in a short block; a longer one then needs all of it.
+    for (const int numSamples : {64, 16, 64}) {
+        SCOPED_TRACE(numSamples);
+        environment.nextBlock();
+        static_cast<void>(group.pullUnchanged(numSamples));
+        environment.process(numSamples);
+    }
+    const wave::Block& glided = group[1];
+    ASSERT_TRUE(glided.isConstant);
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ(glided[i], 7.0f) << "at " << i;
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -145,6 +146,54 @@ TEST(Detector, PublishesWhatSilenceGivesInANewDomainWhileItsControlsRest) {
     rig.detector.domain = Detector::amplitudeDomain;
     rig.run(rig.detector, Signal(2000, 0.0f));
     EXPECT_NEAR(rig.detector.steadyStateOutput(), 0.01f, 1e-7f);
+}
+
+/// Moves for one block, then rests at `target` without ending the shortcuts, as a matrix target does at the end of
+/// a glide.
+class Glide final : public wave::Source {
+public:
+    Glide(wave::Environment& environment, float target) : Source(environment), target(target) {}
+
+private:
+    void produce(float* out, int numSamples, wave::Trigger /*trigger*/) override {
+        if (std::exchange(moving, false)) {
+            std::fill_n(out, numSamples, 2.0f);
+            endShortcut();
+            return;
+        }
+        deliverConstant(target, numSamples);
+        rest(numSamples);
+    }
+
+    float target;
+    bool moving = true;
+};
+
+// A ratio that glides to 1 leaves the other controls unread; a clipping knee, which does read them, must then see the
+// ratio at rest as well.
+TEST(Detector, AClippingKneeAfterARatioGlidedTo1GivesAConstantBlockForAConstantLevel) {
+    DetectorRig rig{{Purpose::compress, -20, 2}, Detector::decibelDomain};
+    wave::ConstantSource level{rig.environment, -10}, threshold{rig.environment, -20}, knee{rig.environment, 0},
+        limit{rig.environment, 180}, hysteresis{rig.environment, 0};
+    Glide ratio{rig.environment, 1.0f};
+    rig.detector.input = &level;
+    for (auto [bus, source] : {std::pair<FloatParameterBus*, wave::Producer*>{&rig.detector.threshold, &threshold},
+                               {&rig.detector.ratio, &ratio},
+                               {&rig.detector.knee, &knee},
+                               {&rig.detector.limit, &limit},
+                               {&rig.detector.hysteresis, &hysteresis}})
+        bus->source = source;
+
+    const auto pull = [&] {
+        rig.environment.nextBlock();
+        const wave::Block block = rig.detector.pullBlock(64);
+        rig.environment.process(64);
+        return block;
+    };
+    EXPECT_FALSE(pull().isConstant); // the ratio glides
+    EXPECT_TRUE(pull().isConstantAt(0.0f));
+    rig.detector.kneeStyle = Detector::KneeStyle::clipping;
+    EXPECT_TRUE(pull().isConstant);
 }
 
 TEST(Detector, FullScaleInputOpensTheGateAndResetsCloseIt) {
