@@ -40,7 +40,6 @@ void FIRStage::configureDecimator(const FIRDesign& oddPhase, int longestInput) {
     std::ranges::transform(oddPhase.coefficients.span(), taps.data(), [](float tap) { return tap * 0.5f; });
     history.setLength(longestInput / 2 + taps.size());
     evenHistory.setLength(longestInput / 2 + taps.size() / 2);
-    phases.resize(longestInput);
 }
 
 void FIRStage::clear() {
@@ -63,11 +62,7 @@ void FIRStage::copyStateFrom(const FIRStage& other) {
 }
 
 void FIRStage::decimate(const float* in, float* out, int numOut) {
-    float* even = phases.data();
-    float* odd = even + numOut;
-    deinterleave(in, even, odd, numOut);
-    evenHistory.write(even, numOut);
-    history.write(odd, numOut);
+    deinterleave(in, evenHistory.append(numOut), history.append(numOut), numOut);
     halfbandDecimateKernel(evenHistory.end(), history.end(), taps.data(), taps.size(), out, numOut);
 }
 

@@ -35,7 +35,6 @@ private:
     HistoryBuffer history; ///< The input when interpolating, and its odd samples when decimating.
     HistoryBuffer evenHistory;
     AlignedFloatBuffer taps;
-    AlignedFloatBuffer phases; ///< A decimator's input, taken apart: its even samples, then its odd ones.
 };
 
 } // namespace sr

@@ -9,7 +9,7 @@ void HistoryBuffer::setLength(int length) {
 }
 
 void HistoryBuffer::clear() {
-    std::fill_n(data.data(), 2 * length_, 0.0f);
+    std::fill_n(data.data(), length_, 0.0f);
     position = 0;
 }
 
@@ -18,15 +18,17 @@ void HistoryBuffer::write(const float* samples, int count) {
         samples += count - length_;
         count = length_;
     }
+    std::copy_n(samples, count, append(count));
+}
 
-    // The first half is a ring; the second repeats its start, so that the window never has to wrap.
-    const int beforeWrap = std::min(count, length_ - position);
-    std::copy_n(samples, count, data.data() + position);
-    position += count;
-    if (position < length_) {
-        std::copy_n(samples, count, data.data() + position - count + length_);
-    } else {
-        position -= length_;
-        std::copy_n(samples + beforeWrap, position, data.data());
+float* HistoryBuffer::append(int count) {
+    if (position + length_ + count > data.size()) {
+        // The store holds at least two windows, so the samples that stay never overlap the place they move to.
+        const int kept = length_ - count;
+        std::copy_n(end() - kept, kept, data.data());
+        position = -count;
     }
+    float* newest = data.data() + position + length_;
+    position += count;
+    return newest;
 }

@@ -3,7 +3,10 @@
 #include "dsp/wave/AlignedBuffer.h"
 
 /// The newest `length()` samples of a signal as one contiguous array, for kernels that look back.
-/// Every sample is stored twice, so nothing is ever shifted.
+///
+/// The window slides along a store at least twice its length, and new samples go in after it. Only when it reaches
+/// the end of the store are the samples that stay moved back to its start, so that a write of n samples copies fewer
+/// than 2 n, and n and the filter's memory when n is near the length.
 class HistoryBuffer {
 public:
     HistoryBuffer() = default;
@@ -16,6 +19,10 @@ public:
     void clear();
 
     void write(const float* samples, int count);
+
+    /// Moves the window on by `count` samples, at most `length()`, and returns where those newest samples go. The
+    /// caller writes all of them before the history is read.
+    [[nodiscard]] float* append(int count);
 
     int length() const { return length_; }
 
