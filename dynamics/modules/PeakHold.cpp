@@ -146,15 +146,22 @@ float PeakHold::holdSample(const float* magnitude, float delayedMagnitude, int h
 // A stretch is no longer than the hold time, so nothing that enters the window during it leaves again: its own
 // share of the result is a plain running maximum. `delayed` may be `out`.
 void PeakHold::holdStretch(const float* magnitudes, const float* delayed, int holdSamples, float* out, int count) {
-    renderQueuedPeaks(holdSamples, count);
-
-    const float* queued = queuedMaxima.data();
-    Float4 highest = magnitudes[-1];
-    for (int i = 0; i < count; i += simd::lanes) {
-        const Float4 group = runningMaximum(simd::load(magnitudes + i));
-        const Float4 earlier = simd::max(simd::load(delayed + i), simd::load(queued + i));
-        simd::store(out + i, simd::max(simd::max(group, highest), earlier));
-        highest = simd::max(highest, lastLane(group));
+    const auto follow = [&](auto withQueued) {
+        Float4 highest = magnitudes[-1];
+        for (int i = 0; i < count; i += simd::lanes) {
+            const Float4 group = runningMaximum(simd::load(magnitudes + i));
+            const Float4 earlier = withQueued(simd::load(delayed + i), i);
+            simd::store(out + i, simd::max(simd::max(group, highest), earlier));
+            highest = simd::max(highest, lastLane(group));
+        }
+    };
+    // A steady input has no peaks, and with none queued their maxima would be zeros, which no magnitude lies below.
+    if (peaks.empty()) {
+        follow([](Float4 delayedGroup, int /*i*/) { return delayedGroup; });
+    } else {
+        renderQueuedPeaks(holdSamples, count);
+        const float* queued = queuedMaxima.data();
+        follow([queued](Float4 delayedGroup, int i) { return simd::max(delayedGroup, simd::load(queued + i)); });
     }
 
     queuePeaks(magnitudes, count);
