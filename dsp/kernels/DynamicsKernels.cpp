@@ -285,7 +285,7 @@ float envelopeCoefficient(float samples) {
 }
 
 void capacitorEnvelopeKernel(const float* in, const float* attackTimes, const float* releaseTimes, float* out,
-                             float timeScale, double& state, int count) {
+                             float timeScale, double& state, int count, SteadyEnvelopeTimes steady) {
     // The coefficients of a stretch first, in groups of four, so that the recurrence never waits for them.
     constexpr int stretch = 256;
     std::array<float, stretch> attack;
@@ -293,9 +293,12 @@ void capacitorEnvelopeKernel(const float* in, const float* attackTimes, const fl
     double y = state;
     for (int start = 0; start < count; start += stretch) {
         const int length = std::min(stretch, count - start);
-        // One loop for each side keeps the exponential's constants in registers.
-        fillEnvelopeCoefficients(attackTimes + start, timeScale, attack.data(), length);
-        fillEnvelopeCoefficients(releaseTimes + start, timeScale, release.data(), length);
+        // One loop for each side keeps the exponential's constants in registers. The first stretch is the longest,
+        // and a steady time gives each lane the same coefficient, whichever width of vector computed it.
+        if (start == 0 || !steady.attack)
+            fillEnvelopeCoefficients(attackTimes + start, timeScale, attack.data(), length);
+        if (start == 0 || !steady.release)
+            fillEnvelopeCoefficients(releaseTimes + start, timeScale, release.data(), length);
 
         const float* x = in + start;
         float* envelope = out + start;

@@ -39,10 +39,17 @@ void detectorHysteresisReductionKernel(const float* levelDb, const float* thresh
 /// It is the value that `capacitorEnvelopeKernel` uses, and does not call the C runtime.
 float envelopeCoefficient(float samples);
 
+/// Which of `capacitorEnvelopeKernel`'s times hold one value throughout: their coefficients are then worked out for
+/// the first stretch of samples alone, and serve the rest.
+struct SteadyEnvelopeTimes {
+    bool attack = false;
+    bool release = false;
+};
+
 /// A one-pole follower with one time for a rising input and one for a falling one; `timeScale` is the number of
 /// samples per unit of time. Writes exactly `count` samples. A state that ends up not finite is cleared.
 void capacitorEnvelopeKernel(const float* in, const float* attackTimes, const float* releaseTimes, float* out,
-                             float timeScale, double& state, int count);
+                             float timeScale, double& state, int count, SteadyEnvelopeTimes steady = {});
 
 /// `capacitorEnvelopeKernel` for times that stand still, given as their coefficients. Writes exactly `count` samples.
 void constantEnvelopeKernel(const float* in, double attack, double release, float* out, double& state, int count);

@@ -174,6 +174,7 @@ void Capacitor::readControls() {
                       .release = releaseTimes.samples,
                       .timesAreConstant =
                           attackTimes.isConstant && releaseTimes.isConstant && controlBuses[smoothingBus].isConstant,
+                      .steadyTimes = {.attack = attackTimes.isConstant, .release = releaseTimes.isConstant},
                       .path = Path::shaped,
                       .sampleRate = 0.0f};
     const Controls& c = latestControls;
@@ -248,7 +249,8 @@ void Capacitor::restart(float steadyState) {
 void Capacitor::followPlain(const float* in, const Controls& controls, float* out, int numSamples) {
     releasing = false;
     if (!controls.timesAreConstant) {
-        capacitorEnvelopeKernel(in, controls.attack, controls.release, out, controls.sampleRate, value, numSamples);
+        capacitorEnvelopeKernel(in, controls.attack, controls.release, out, controls.sampleRate, value, numSamples,
+                                controls.steadyTimes);
         return;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/kernels/DynamicsKernels.h"
 #include "dsp/smoothing/BusGroup.h"
 #include "dsp/wave/Filter.h"
 #include "dynamics/modules/EnvelopeLine.h"
@@ -80,6 +81,7 @@ private:
         const float* release;
 
         bool timesAreConstant; ///< Attack, release and release smoothing.
+        SteadyEnvelopeTimes steadyTimes;
         Path path;
         float sampleRate;
     };

@@ -366,6 +366,34 @@ TEST(EnvelopeKernel, MovingTimesEqualOneStepAtATimeThroughLongRisesAndFalls) {
     }
 }
 
+TEST(EnvelopeKernel, ASteadyTimeServesEveryStretchAsIfWorkedOutAgain) {
+    // Lengths of several stretches, with a last one that is shorter and ends inside a group of eight.
+    for (const int count : {1024, 700, 517}) {
+        SCOPED_TRACE(testing::Message() << count << " samples");
+        const Samples in = generate(count + 3, noise);
+        Samples steadyTimes(count + 3, 0.004f);
+        Samples movingTimes(count + 3);
+        for (int i = 0; i < count; ++i)
+            movingTimes[i] = 0.02f + 0.01f * std::sin(static_cast<float>(i) * 0.01f);
+
+        constexpr float samplesPerSecond = 48000;
+        for (const SteadyEnvelopeTimes steady : {SteadyEnvelopeTimes{.attack = true}, {.release = true}}) {
+            const Samples& attackTimes = steady.attack ? steadyTimes : movingTimes;
+            const Samples& releaseTimes = steady.release ? steadyTimes : movingTimes;
+            Samples expected(count);
+            double expectedState = 0.1;
+            capacitorEnvelopeKernel(in.data(), attackTimes.data(), releaseTimes.data(), expected.data(),
+                                    samplesPerSecond, expectedState, count);
+            Samples out(count);
+            double state = 0.1;
+            capacitorEnvelopeKernel(in.data(), attackTimes.data(), releaseTimes.data(), out.data(), samplesPerSecond,
+                                    state, count, steady);
+            EXPECT_EQ(out, expected) << "attack steady: " << steady.attack;
+            EXPECT_EQ(state, expectedState);
+        }
+    }
+}
+
 TEST(EnvelopeKernel, GroupsThatStayOnOneSideKeepToSingleStepsAndFinite) {
     // Four samples taken as one group round in single precision: an output may lie an ulp or two from single steps,
     // but no further, and never overflows where single steps do not.
