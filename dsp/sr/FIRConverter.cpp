@@ -7,7 +7,7 @@
 namespace sr {
 
 FIRConverter::FIRConverter(ConverterStyle& style, Direction direction)
-    : ConverterBase(style.environment()), style(style), direction(direction), work(2 * environment().maxBlockSize()) {
+    : ConverterBase(style.environment()), style(style), direction(direction) {
     reconfigure();
 }
 
@@ -44,13 +44,16 @@ int FIRConverter::followFactor() {
     return factor;
 }
 
+Decimator::Decimator(ConverterStyle& style)
+    : FIRConverter(style, Direction::down), work(2 * environment().maxBlockSize()) {}
+
 bool Decimator::process(const float* in, float* out, int numSamples) {
     const int factor = followFactor();
     if (factor < 2)
         return false;
     if (factor > 2) {
-        halfbandStage().decimate(in, workBuffer(), 2 * numSamples);
-        in = workBuffer();
+        halfbandStage().decimate(in, work.data(), 2 * numSamples);
+        in = work.data();
     }
     sharpStage().decimate(in, out, numSamples);
     return true;
@@ -60,9 +63,13 @@ bool Interpolator::process(const float* in, float* out, int numSamples) {
     const int factor = followFactor();
     if (factor < 2)
         return false;
-    sharpStage().interpolate(in, factor > 2 ? workBuffer() : out, numSamples);
-    if (factor > 2)
-        halfbandStage().interpolate(workBuffer(), out, 2 * numSamples);
+    if (factor == 2) {
+        sharpStage().interpolate(in, out, numSamples);
+        return true;
+    }
+    // The first doubling goes straight into the history of the second.
+    sharpStage().interpolate(in, halfbandStage().inputToInterpolate(2 * numSamples), numSamples);
+    halfbandStage().interpolateWritten(out, 2 * numSamples);
     return true;
 }
 

@@ -26,13 +26,9 @@ protected:
     FIRStage& sharpStage() { return sharp; }
     FIRStage& halfbandStage() { return halfband; }
 
-    /// Room for one block at twice the base rate.
-    float* workBuffer() { return work.data(); }
-
 private:
     ConverterStyle& style;
     Direction direction;
-    AlignedFloatBuffer work;
     FIRStage sharp;
     FIRStage halfband;
     int lastFactor = 0;
@@ -41,9 +37,12 @@ private:
 /// Brings a signal down to the base rate: 62 products per output at 44.1 kHz, and 24 more at 4x.
 class Decimator : public FIRConverter {
 public:
-    explicit Decimator(ConverterStyle& style) : FIRConverter(style, Direction::down) {}
+    explicit Decimator(ConverterStyle& style);
 
     [[nodiscard]] bool process(const float* in, float* out, int numSamples) override;
+
+private:
+    AlignedFloatBuffer work; ///< One block at twice the base rate.
 };
 
 /// Raises a signal from the base rate: 62 products per input at 44.1 kHz, and 24 more at 4x.

@@ -68,6 +68,10 @@ void FIRStage::decimate(const float* in, float* out, int numOut) {
 
 void FIRStage::interpolate(const float* in, float* out, int numIn) {
     history.write(in, numIn);
+    interpolateWritten(out, numIn);
+}
+
+void FIRStage::interpolateWritten(float* out, int numIn) {
     halfbandInterpolateKernel(history.end(), taps.data(), taps.size(), out, numIn);
 }
 

@@ -31,6 +31,12 @@ public:
     /// Writes 2 x `numIn` samples. May run in place.
     void interpolate(const float* in, float* out, int numIn);
 
+    /// Where the next `numIn` samples to interpolate go, so that a stage before this one can write them straight into
+    /// the history; `interpolateWritten` then doubles them.
+    [[nodiscard]] float* inputToInterpolate(int numIn) { return history.append(numIn); }
+    /// Writes 2 x `numIn` samples.
+    void interpolateWritten(float* out, int numIn);
+
 private:
     HistoryBuffer history; ///< The input when interpolating, and its odd samples when decimating.
     HistoryBuffer evenHistory;
