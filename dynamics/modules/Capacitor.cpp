@@ -60,12 +60,20 @@ double coefficientFor(double samples) {
     return z - (z * z) * (0.5 - z * (1.0 / 6));
 }
 
-/// Whether all `count` samples equal the first. Audio differs at once, so this mostly stops at the first group.
+/// Whether all `count` samples equal the first. Audio differs at once, so this mostly stops at the first stretch; a
+/// held peak is read to the end, four groups to each test.
 bool holdsOneValue(const float* in, int count) {
     const simd::Float4 first = in[0];
+    const auto differs = [&](int i) { return simd::notEqual(simd::load(in + i), first); };
+    constexpr int stretch = 4 * simd::lanes;
     int i = 0;
+    for (; i + stretch <= count; i += stretch) {
+        if (simd::any((differs(i) | differs(i + simd::lanes)) |
+                      (differs(i + 2 * simd::lanes) | differs(i + 3 * simd::lanes))))
+            return false;
+    }
     for (; i + simd::lanes <= count; i += simd::lanes) {
-        if (simd::any(simd::notEqual(simd::load(in + i), first)))
+        if (simd::any(differs(i)))
             return false;
     }
     return std::all_of(in + i, in + count, [&](float x) { return x == in[0]; });
