@@ -210,6 +210,17 @@ TEST(PeakHold, HoldsForTheSameTimeAtANewRateWhileTheHoldRests) {
     }
 }
 
+TEST(PeakHold, TakesANaNForSilence) {
+    // The NaN leaves the window without coming out, also while no peak is queued.
+    NodeRig rig;
+    PeakHold peakHold{rig.environment, 10};
+    peakHold.input = &rig.input;
+    peakHold.hold.assign(2);
+    Signal in(1000, 0.25f);
+    in[50] = std::nanf("");
+    EXPECT_EQ(rig.run(peakHold, in), Signal(1000, 0.25f));
+}
+
 TEST(PeakHold, LetsGoAtOnceWhenTheHoldTimeShrinks) {
     NodeRig rig;
     PeakHold peakHold{rig.environment, 250};
