@@ -59,20 +59,13 @@ void DelayLine::propertyChanged(AbstractProperty& /*property*/) {
 }
 
 bool DelayLine::hasSameStateAs(const DelayLine& other) const {
-    return smoothedDelay == other.smoothedDelay && velocity == other.velocity &&
-           restartSmoothing == other.restartSmoothing && heads == other.heads && activeHead == other.activeHead &&
-           headFadePosition == other.headFadePosition && DelayLineBase::hasSameStateAs(other);
+    return runningState(*this) == runningState(other) && DelayLineBase::hasSameStateAs(other);
 }
 
 bool DelayLine::copyStateFrom(const DelayLine& other) {
     if (!DelayLineBase::copyStateFrom(other))
         return false;
-    smoothedDelay = other.smoothedDelay;
-    velocity = other.velocity;
-    restartSmoothing = other.restartSmoothing;
-    heads = other.heads;
-    activeHead = other.activeHead;
-    headFadePosition = other.headFadePosition;
+    runningState(*this) = runningState(other);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "dsp/smoothing/FloatParameterBus.h"
 
 #include <array>
+#include <tuple>
 
 /// A delay whose time may change while audio runs. A settled delay hands on its output where it lies in the ring,
 /// or copies it where the ring wraps; a moving one costs a smoother step and an interpolation per sample. Allocates
@@ -45,6 +46,13 @@ protected:
 
 private:
     static constexpr int noHead = -1;
+
+    /// What running changes beyond the ring, so that comparing and copying a state name it once.
+    template <typename Self>
+    static auto runningState(Self& self) {
+        return std::tie(self.smoothedDelay, self.velocity, self.restartSmoothing, self.heads, self.activeHead,
+                        self.headFadePosition);
+    }
 
     void smoothDelayKernel(const float* control, float scale, float longest, float* delays, int numSamples);
     void readInterpolating(const float* delays, float* out, int numSamples);

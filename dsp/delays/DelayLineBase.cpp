@@ -41,19 +41,13 @@ void DelayLineBase::reset() {
 }
 
 bool DelayLineBase::hasSameStateAs(const DelayLineBase& other) const {
-    return previousDelay == other.previousDelay && currentDelay == other.currentDelay &&
-           fadePosition == other.fadePosition && fadeLength == other.fadeLength && firstBlock == other.firstBlock &&
-           ringIsLike(other);
+    return readingState(*this) == readingState(other) && ringIsLike(other);
 }
 
 bool DelayLineBase::copyStateFrom(const DelayLineBase& other) {
     if (!copyRingFrom(other))
         return false;
-    previousDelay = other.previousDelay;
-    currentDelay = other.currentDelay;
-    fadePosition = other.fadePosition;
-    fadeLength = other.fadeLength;
-    firstBlock = other.firstBlock;
+    readingState(*this) = readingState(other);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "dsp/wave/DelayFilter.h"
 
+#include <tuple>
+
 /// A delay whose maximum is a time, so its ring follows the sample rate. It offers subclasses a read by whole
 /// samples that crossfades when the delay changes.
 class DelayLineBase : public wave::DelayFilterBase {
@@ -25,6 +27,12 @@ protected:
 
 private:
     int maxDelaySamples() const;
+
+    /// What reading changes beyond the ring, so that comparing and copying a state name it once.
+    template <typename Self>
+    static auto readingState(Self& self) {
+        return std::tie(self.previousDelay, self.currentDelay, self.fadePosition, self.fadeLength, self.firstBlock);
+    }
 
     float maxDelayMs_;
     int previousDelay = -1;

@@ -42,8 +42,7 @@ void DelayRingBuffer::setDelay(int samples) {
 
 bool DelayRingBuffer::holdsTheSameAs(const DelayRingBuffer& other) const {
     // Only the first `filled_` places have been written since the ring was cleared.
-    return delay_ == other.delay_ && maxDelay_ == other.maxDelay_ && mask_ == other.mask_ && filled_ == other.filled_ &&
-           writePosition_ == other.writePosition_ &&
+    return positions(*this) == positions(other) &&
            std::equal(buffer.data(), buffer.data() + filled_, other.buffer.data());
 }
 
@@ -51,11 +50,7 @@ bool DelayRingBuffer::copyFrom(const DelayRingBuffer& other) {
     if (other.mask_ >= buffer.size())
         return false;
     std::copy_n(other.buffer.data(), other.filled_, buffer.data());
-    delay_ = other.delay_;
-    maxDelay_ = other.maxDelay_;
-    mask_ = other.mask_;
-    filled_ = other.filled_;
-    writePosition_ = other.writePosition_;
+    positions(*this) = positions(other);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "dsp/wave/Component.h"
 
 #include <algorithm>
+#include <tuple>
 
 /// The power-of-two ring behind every delay. Clearing it is O(1): what was not written since reads as zero.
 ///
@@ -85,6 +86,12 @@ public:
     const float* storage() const { return buffer.data(); }
 
 private:
+    /// Everything but the samples, so that comparing and copying a ring name it once.
+    template <typename Self>
+    static auto positions(Self& self) {
+        return std::tie(self.delay_, self.maxDelay_, self.mask_, self.filled_, self.writePosition_);
+    }
+
     int capacityFor(int maxDelaySamples) const;
     void writeAcrossEnd(const float* samples, int count, int beforeEnd);
     /// Where the ring wraps, or some samples were not written.

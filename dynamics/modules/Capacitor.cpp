@@ -130,21 +130,11 @@ bool Capacitor::hasSameStateAs(const Capacitor& other) const {
     // rests is still judged by its value before the restart.
     if (resetPending && other.resetPending)
         return value == other.value;
-    return resetPending == other.resetPending && value == other.value && releasing == other.releasing &&
-           holdRamp == other.holdRamp && holdRampStep == other.holdRampStep &&
-           holdSamplesCache == other.holdSamplesCache && smoothingKey == other.smoothingKey &&
-           smoothingValue == other.smoothingValue;
+    return followingState(*this) == followingState(other);
 }
 
 void Capacitor::copyStateFrom(const Capacitor& other) {
-    value = other.value;
-    releasing = other.releasing;
-    resetPending = other.resetPending;
-    holdRamp = other.holdRamp;
-    holdRampStep = other.holdRampStep;
-    holdSamplesCache = other.holdSamplesCache;
-    smoothingKey = other.smoothingKey;
-    smoothingValue = other.smoothingValue;
+    followingState(*this) = followingState(other);
 }
 
 const Capacitor::Controls& Capacitor::pullControls(int numSamples) {

@@ -7,6 +7,7 @@
 #include "dynamics/modules/FunctionTable.h"
 
 #include <limits>
+#include <tuple>
 
 /// The envelope follower: moves towards its input, with one time for a rise and another for a fall. A time is
 /// what it takes to cover nine tenths of a step.
@@ -129,6 +130,14 @@ private:
 
     void followWithSmoothedRelease(const float* in, const Controls& controls, float* out, int numSamples);
     [[nodiscard]] EnvelopeLine releaseTangent(double distance, const Controls& controls) const;
+
+    /// What following changes, so that comparing and copying a state name it once; the coefficients and line steps
+    /// are caches.
+    template <typename Self>
+    static auto followingState(Self& self) {
+        return std::tie(self.value, self.releasing, self.resetPending, self.holdRamp, self.holdRampStep,
+                        self.holdSamplesCache, self.smoothingKey, self.smoothingValue);
+    }
 
     const FunctionTable& curveTable;
     BusGroup<7> controlBuses;
