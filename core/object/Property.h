@@ -68,6 +68,7 @@ public:
     Property() : AbstractProperty(nullptr) {}
     explicit Property(T initial, PropertyOwner* listener = nullptr)
         : AbstractProperty(listener), value(std::move(initial)) {}
+    virtual ~Property() = default;
 
     void assign(T newValue) override {
         if (propertyValuesEqual(std::as_const(value), std::as_const(newValue)))
