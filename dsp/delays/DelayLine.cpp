@@ -43,7 +43,9 @@ void DelayLine::reset() {
     DelayLineBase::reset();
     const bool inSamples = interpretation == DelayInterpretation::samples;
     delay.setRange(0.0f, inSamples ? static_cast<float>(ring().maxDelay()) : maxDelayMs());
-    samplesPerUnit = inSamples ? 1.0f : static_cast<float>(environment().sampleRate() * 0.001);
+    // In single precision throughout: at the usual rates a whole number of samples then comes out whole, where the
+    // nearest float to the exact factor falls short (90 ms at 44.1 kHz would be 3968 samples).
+    samplesPerUnit = inSamples ? 1.0f : environment().sampleRate() * 0.001f;
     wholeRounding = inSamples ? 0.5f : 0.0f;
     ring().clear();
     activeHead = noHead;

@@ -124,6 +124,26 @@ TEST_F(Delay, CrossfadingHeadsAreAimedEvery85MillisecondsAndAfreshAfterARest) {
     EXPECT_TRUE(follows(render(line, 1000), refilling, 0.01));
 }
 
+TEST(DelayInMilliseconds, AWholeNumberOfSamplesIsNotCutShort) {
+    struct Case {
+        float rate, milliseconds;
+        int samples;
+    };
+    for (const auto [rate, milliseconds, samples] :
+         {Case{44100, 90, 3969}, {44100, 170, 7497}, {22050, 180, 3969}, {88200, 45, 3969}, {48000, 10, 480}}) {
+        SCOPED_TRACE(testing::Message() << milliseconds << " ms at " << rate << " Hz");
+        wave::Environment environment{blockSize};
+        environment.setSampleRate(rate);
+        Signal source{environment, counting};
+        DelayLine line{environment, 200.0f};
+        line.input = &source;
+        line.delay.assign(milliseconds);
+        render(line, samples + blockSize);
+        const int start = static_cast<int>(environment.position());
+        EXPECT_TRUE(follows(render(line, blockSize), [&](int i) { return counting(start + i - samples); }));
+    }
+}
+
 struct Rms : At48kHz {
     RMSFilter rms{environment, 50.0f};
 
