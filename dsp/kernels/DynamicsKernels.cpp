@@ -49,14 +49,18 @@ void expand(const float* levelDb, const float* thresholdDb, const float* ratio, 
     const float knee = std::max(kneeDb, 0.0f);
     const float curvature = knee >= FLT_MIN ? 0.5f / knee : 0.0f;
     int closed = open ? 0 : 1;
+    constexpr int allLanes = (1 << lanes) - 1;
     for (int i = 0; i < count; i += lanes) {
         const Float4 under = simd::load(thresholdDb + i) - simd::load(levelDb + i);
-        const int closedBits = closedLanes(bits(under >= 0.0f), bits(under > hysteresisDb), closed);
+        // A level that is no number passes neither test, so the lane keeps the state of the lane before.
+        const int notAbove = ~bits(under < 0.0f) & allLanes;
+        const int closedBits = closedLanes(notAbove, bits(under > hysteresisDb), closed);
         closed = (closedBits >> (std::min(count - i, lanes) - 1)) & 1;
 
         const Float4 bent = select(under <= knee, under * under * curvature, under - knee * 0.5f);
         const Float4 reduction = maskOfBits(closedBits) & (bent * (simd::load(ratio + i) - 1.0f));
-        store(out + i, clamp(reduction, 0.0f, simd::load(limitDb + i)));
+        // The limit first, so that a closed lane without a level takes the whole of it.
+        store(out + i, max(min(reduction, simd::load(limitDb + i)), 0.0f));
     }
     open = closed == 0;
 }

@@ -177,7 +177,8 @@ void Detector::expandDown(const float* in, const Controls& controls, float* out,
     const float* levels = levelsInDb(in, out, numSamples);
     for (int i = 0; i < numSamples; ++i) {
         const float belowDb = controls.threshold[i] - levels[i];
-        gateOpen = belowDb < 0.0f || (gateOpen && belowDb <= controls.hysteresis[i]);
+        // A level that is no number neither opens nor closes the gate.
+        gateOpen = belowDb < 0.0f || (gateOpen && !(belowDb > controls.hysteresis[i]));
         out[i] = gateOpen ? 0.0f : belowDb;
     }
     const auto reduction = [decibels = inDecibels()](Float4 belowDb, Float4 kneeDb, Float4 ratios, Float4 limitDb) {

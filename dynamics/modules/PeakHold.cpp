@@ -89,18 +89,24 @@ void PeakHold::process(const wave::Block& in, float* out, int numSamples, wave::
     simd::transform(magnitudes, numSamples, magnitudeOrZeroForNaN, in.samples);
     history.write(magnitudes, numSamples);
 
+    bool holdsNothing = false;
     if (holdMs.isConstant) {
         const float rate = environment().sampleRate();
         if (!holdUnchanged || rate != constantHoldRate) {
             constantHold = clampedHold(rate * holdMs[0] * 0.001);
             constantHoldRate = rate;
         }
+        holdsNothing = constantHold == 0 && peaks.empty();
         holdConstant(magnitudes, constantHold, out, numSamples);
     } else {
         holdVarying(magnitudes, holdMs.samples, out, numSamples);
     }
 
     simd::store(magnitudes - lead, simd::load(magnitudes + numSamples - lead));
+    // A block that holds nothing forgets whether the magnitude was falling: should the next block hold, a fall at its
+    // start makes this block's last magnitude a peak.
+    if (holdsNothing)
+        recentMagnitudes.data()[lead - 2] = recentMagnitudes.data()[lead - 1];
 }
 
 void PeakHold::holdConstant(const float* magnitudes, int holdSamples, float* out, int numSamples) {

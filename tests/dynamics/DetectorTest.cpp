@@ -218,4 +218,23 @@ TEST(Detector, FullScaleInputOpensTheGateAndResetsCloseIt) {
     EXPECT_FALSE(isOpen());
 }
 
+// A level in dB that is no number is neither above the threshold nor below it. A knee that moves takes the code path
+// that is not a kernel.
+TEST(Detector, ALevelThatIsNoNumberLeavesTheGateAsItWas) {
+    struct Case {
+        float levelBefore;
+        float changeAfter;
+    };
+    for (const bool movingKnee : {false, true}) {
+        for (const auto [levelBefore, changeAfter] : {Case{-30, 0}, {-60, 6}}) {
+            DetectorRig rig{{Purpose::expandDown, -40, 3, 0, 6}, Detector::decibelDomain};
+            if (movingKnee)
+                rig.detector.knee.source = &rig.control;
+            const Signal in{levelBefore, std::nanf(""), -43, -43};
+            const Signal out = render(rig.detector, {{rig.input, in}, {rig.control, Signal(in.size())}}, 1);
+            EXPECT_EQ(out.back(), changeAfter) << "from " << levelBefore << (movingKnee ? ", knee moving" : "");
+        }
+    }
+}
+
 } // namespace

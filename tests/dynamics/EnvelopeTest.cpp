@@ -231,6 +231,24 @@ TEST(PeakHold, LetsGoAtOnceWhenTheHoldTimeShrinks) {
     EXPECT_EQ(rig.run(peakHold, Signal(100, 0.25f)), Signal(100, 0.25f));
 }
 
+// A block that holds nothing queues no peaks. When a hold begins after it, a fall at once makes that block's last
+// magnitude a peak, whatever came before it; what lies further back only the delay brings back.
+TEST(PeakHold, AHoldAfterNoneTakesTheLastMagnitudeBeforeAFallForAPeak) {
+    for (const int holdSamples : {4, 23}) {
+        NodeRig rig;
+        PeakHold peakHold{rig.environment, 10};
+        peakHold.input = &rig.input;
+        rig.run(peakHold, {0.9f, 0.5f});
+        peakHold.hold.parameter().setValue((static_cast<float>(holdSamples) + 0.5f) / (NodeRig::rate / 1000), 0);
+        const Signal out = rig.run(peakHold, Signal(30, 0.1f));
+
+        Signal expected(30, 0.1f);
+        std::fill_n(expected.begin(), holdSamples, 0.5f);
+        expected[holdSamples - 2] = 0.9f;
+        EXPECT_EQ(out, expected) << holdSamples;
+    }
+}
+
 TEST(AveragingFilter, IsTheSignedPowerMeanOfAWindowThatMayMove) {
     const Signal in = noise(2000);
     const Signal windowMs = steps({0.07f, 2, 0, 0.5f}, 500);
