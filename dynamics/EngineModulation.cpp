@@ -178,6 +178,10 @@ void writeSources(const DynamicsEngine::Layout& layout, ModulationLayout& modula
     int next = 0;
     for (const ModuleKind group : {input, input, mainThreshold, mainRatio, mainAttack, mainRelease, custom, custom})
         modulation.getSource(next++).group = static_cast<int>(group);
+    // A main value's source carries its target, modulation included. Declared, a slot that feeds it back is held
+    // off; unseen, it would have a module that the target's slots read run again inside its own block.
+    for (int value = 0; value < numMainValues; ++value)
+        modulation.getSource(firstMainSource + value).addIndex(value);
 
     for (const ModuleKindInfo& info : moduleKinds) {
         for (int output = 0; output < layout.numSets[info.kind] * info.numSources; ++output) {

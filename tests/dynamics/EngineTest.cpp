@@ -1,6 +1,7 @@
 #include "core/text/Strings.h"
 #include "dynamics/modules/VCA.h"
 #include "dynamics/parameters/ValueCurves.h"
+#include "framework/modulation/MatrixSlot.h"
 #include "tests/dynamics/EngineRig.h"
 
 #include <gtest/gtest.h>
@@ -368,6 +369,19 @@ TEST(Engine, LosesNoValueWhenItsQueueOverflows) {
     rig.set("Constant 1", "7");
     rig.connect("Constant 1", "Output");
     EXPECT_EQ(rig.run(Signal(8)).back(), 7.0f);
+}
+
+// A main value's source carries its target. A slot that feeds a module's output back into the main value that the
+// module reads closes a cycle, and is held off; one from a module that does not read it is in effect.
+TEST(Engine, HoldsOffASlotThatFeedsAMainValueBackIntoItself) {
+    for (const auto& [source, inEffect] : {std::pair{"Constant 1", true}, {"Capacitor 1", false}}) {
+        SCOPED_TRACE(source);
+        EngineRig rig;
+        rig.connect("Main Release", "Cap 1 Release");
+        rig.connect(source, "Main Release");
+        rig.engine.applyQueuedParameterChanges();
+        EXPECT_EQ(rig.matrix->getSlot(1).getState() != ModulationMatrix::Slot::State::inactive, inEffect);
+    }
 }
 
 } // namespace

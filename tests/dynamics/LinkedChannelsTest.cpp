@@ -136,6 +136,11 @@ TEST(LinkedChannels, ShareTheirGainOnlyWhileThatSoundsTheSame) {
          inTurn({at(20000, {{"Detector 1 Domain", "0"}}), at(20400, {{"Detector 1 Stereo Link", "50 %"}})}), true},
         {"Upward, release from the trigger halfway", upward,
          at(20000, {{"Slot 30 Source", "Trigger Input"}, {"Slot 30 Target", "Cap 2 Release"}}), true},
+        // Feedback through a main value: the first channel's capacitor would run twice in a block, and the second
+        // channel's not.
+        {"Classic, a capacitor fed back into the release it follows halfway", classic,
+         at(20000, {{"Num Active Slots", "26"}, {"Slot 26 Source", "Capacitor 2"}, {"Slot 26 Target", "Main Release"}}),
+         true},
         // As a held note does, but in the first channel alone, which parts the two while they share. Last, since the
         // switch stays where the case leaves it.
         {"Classic, the first channel's detector at full scale halfway", classic,
