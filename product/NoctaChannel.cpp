@@ -80,8 +80,9 @@ void NoctaProcessor::NoctaChannel::SharedTrigger::produce(float* /*out*/, int nu
     }
     deliver(detection.pullBlock(numSamples));
 
-    // An FIR filter forgets: after as many samples as it remembers, the same input has given both the same state.
-    if (allowed) {
+    // An FIR filter forgets: after as many samples as it remembers, the same input has given both the same state. At
+    // factor 1 it remembers nothing, so the routers must also have ended their fade to that input.
+    if (allowed && std::ranges::all_of(route, &Router::isSettled)) {
         audio.pullBlock(numSamples);
         sharing = detection.hasSameStateAs(audio);
     }

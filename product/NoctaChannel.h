@@ -9,6 +9,8 @@
 #include "framework/processor/Channel.h"
 #include "product/NoctaProcessor.h"
 
+#include <array>
+
 /// The graph of one audio channel.
 ///
 ///                    .- delay --------------------------------------------- dry -.
@@ -41,8 +43,10 @@ private:
     /// rest. Sub-environment, audio thread.
     class SharedTrigger final : public wave::Producer {
     public:
-        SharedTrigger(wave::Environment& environment, sr::InterpolatorFilter& detection, sr::InterpolatorFilter& audio)
-            : Producer(environment, wave::OwnBuffer::no), detection(detection), audio(audio) {}
+        /// `route` holds the routers between the audio's input and the detection interpolator.
+        SharedTrigger(wave::Environment& environment, sr::InterpolatorFilter& detection, sr::InterpolatorFilter& audio,
+                      std::array<const Router*, 2> route)
+            : Producer(environment, wave::OwnBuffer::no), detection(detection), audio(audio), route(route) {}
 
         /// Whether both interpolators hear the same input. Between blocks.
         void allowSharing(bool allowed);
@@ -52,6 +56,7 @@ private:
 
         sr::InterpolatorFilter& detection;
         sr::InterpolatorFilter& audio;
+        std::array<const Router*, 2> route;
         bool allowed = false;
         bool sharing = false;
     };
@@ -88,7 +93,8 @@ private:
 
     sr::InterpolatorFilter audioInterpolator{owner.subEnvironment, *owner.converterStyle};
     sr::InterpolatorFilter detectionInterpolator{owner.subEnvironment, *owner.converterStyle};
-    SharedTrigger trigger{owner.subEnvironment, detectionInterpolator, audioInterpolator};
+    SharedTrigger trigger{
+        owner.subEnvironment, detectionInterpolator, audioInterpolator, {&sideChainSelect, &filterSelect}};
     DynamicsEngine::Processor engineProcessor{*owner.engine, getIndex()};
     sr::DecimatorFilter decimator{*owner.converterStyle};
 

@@ -187,6 +187,29 @@ TEST(SideChain, ActsInExpertModeOnly) {
     }
 }
 
+TEST(SideChain, LeavingExpertModeFadesTheDetectionBackToTheInput) {
+    // With the filters open, leaving expert mode and leaving the external side chain both fade the detection from
+    // the loud side chain to the quiet input over 20 ms, so the gate closes alike.
+    for (const char* oversampling : {"Off", "2x"}) {
+        std::array<Signal, 2> outputs;
+        for (const bool leaveExpertMode : {false, true}) {
+            GateRig rig{48000, 1};
+            setByText(rig.gate.oversampling, oversampling);
+            setByText(rig.gate.release, "10 ms");
+            setByText(rig.gate.expertMode, "On");
+            setByText(rig.gate.sideChainInputSignal, "Side chain input");
+            rig.render(rig.steady(-60, 0.2), rig.steady(-6, 0.2));
+            if (leaveExpertMode)
+                setByText(rig.gate.expertMode, "Off");
+            else
+                setByText(rig.gate.sideChainInputSignal, "Normal input");
+            outputs[leaveExpertMode] = rig.render(rig.steady(-60, 0.1), rig.steady(-6, 0.1));
+        }
+        for (std::size_t i = 0; i < outputs[0].size(); ++i)
+            ASSERT_NEAR(decibels(outputs[1][i]), decibels(outputs[0][i]), 0.01) << oversampling << " at frame " << i;
+    }
+}
+
 TEST(SideChain, AHiddenAuditionSwitchLeavesTheThresholdAlone) {
     GateRig rig{48000, 1};
     setByText(rig.gate.auditionSideChain, "On");
