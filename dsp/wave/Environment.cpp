@@ -35,8 +35,10 @@ void Environment::nextBlock() {
 }
 
 void Environment::process(int numSamples, ProcessMode mode) {
-    if (mode == ProcessMode::compute)
+    if (mode == ProcessMode::compute) {
         runOutputs(numSamples);
+        computedSerial = blockSerial_;
+    }
 
     // A child's outputs may pull nodes of this environment, which must still find it at the block's start.
     for (SubEnvironment* child : subEnvironments)

@@ -60,6 +60,8 @@ public:
     std::uint32_t blockSerial() const { return blockSerial_; }
     /// The serial of the block that ended at `position`: the current one once `process` has run for it.
     std::uint32_t lastEndedBlock() const { return processedSerial == blockSerial_ ? blockSerial_ : blockSerial_ - 1; }
+    /// Whether the block that ended at `position` was computed, rather than only let pass.
+    bool computedLastBlock() const { return computedSerial == lastEndedBlock(); }
 
     /// Has every node that rests or relays compute again; see `Producer::rest`.
     void endShortcuts() { ++shortcutEra_; }
@@ -105,6 +107,7 @@ private:
     std::uint64_t shortcutEra_ = 1;
     std::uint32_t blockSerial_ = 0;
     std::uint32_t processedSerial = 0;
+    std::uint32_t computedSerial = 0;
     float sampleRate_ = defaultSampleRate;
     std::int64_t position_ = 0;
     std::int64_t discontinuityMark_ = 0;

@@ -45,8 +45,9 @@ void ModulationMatrix::Target::updateRange() {
 }
 
 void ModulationMatrix::Target::setSmoothed(float rampMs) {
-    // A value at rest is heard without being rendered, and would jump if it took that for a pause.
-    if (std::exchange(baseAtRest, false))
+    // A value at rest is heard without being rendered, and would jump if it took that for a pause. While the graph
+    // only lets time pass, nobody hears it.
+    if (std::exchange(baseAtRest, false) && smoothed.environment().computedLastBlock())
         smoothed.catchUp(0);
     smoothed.setValue(baseValue * scale, rampMs);
     matrix.invalidateTargets();

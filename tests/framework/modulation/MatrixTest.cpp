@@ -229,7 +229,7 @@ TEST_F(Matrix, ALoneSignalPassesByPointerAndConstantsStayConstant) {
     EXPECT_EQ(shared.numRuns, 0);
 }
 
-TEST_F(Matrix, AKnobAtRestRampsWhenMovedButJumpsAfterADiscontinuity) {
+TEST_F(Matrix, AKnobAtRestRampsWhenMovedButJumpsAfterADiscontinuityOrABlockThatOnlyPassed) {
     route(0, knobSource, amountOf(0), 0.5f);
     for (int block = 0; block < 3; ++block)
         render(amountOf(0));
@@ -246,6 +246,12 @@ TEST_F(Matrix, AKnobAtRestRampsWhenMovedButJumpsAfterADiscontinuity) {
     environment.markDiscontinuity();
     matrix.getTarget(knobTarget).setBaseValue(1);
     EXPECT_TRUE(render(amountOf(0)).isConstantAt(1));
+
+    // A stopped graph hears nothing, however still the value stood before.
+    environment.nextBlock();
+    environment.process(blockSize, wave::ProcessMode::advanceOnly);
+    matrix.getTarget(knobTarget).setBaseValue(8);
+    EXPECT_TRUE(render(amountOf(0)).isConstantAt(8));
 }
 
 TEST_F(Matrix, InvertingASlotTurnsItsLevelRoundAtOnce) {
