@@ -120,6 +120,15 @@ TEST_F(Model, UndoRestoresThePresetToo) {
     EXPECT_EQ(history.getCurrent().label, "Initial state");
     EXPECT_EQ(observer.takeHost(), (Calls{"loaded -1", "name"}));
     EXPECT_EQ(observer.takeEditor(), (Calls{"parameterChanged -1", "presetChanged 0", "stateRestored 0"}));
+
+    // The same file: nothing to tell about the preset.
+    set(toy.gain, 3);
+    history.push();
+    observer.takeHost();
+    observer.takeEditor();
+    history.undo();
+    EXPECT_EQ(observer.takeHost(), Calls{"loaded -1"});
+    EXPECT_EQ(observer.takeEditor(), (Calls{"parameterChanged -1", "stateRestored 0"}));
 }
 
 TEST_F(Model, CompareAndUndoRestoreEachOthersState) {
