@@ -64,6 +64,44 @@ TEST(EngineLayout, DescribesEveryTargetToTheMatrix) {
     EXPECT_EQ(modulation.classOf(325)->scales.size(), 19U);
 }
 
+// The cells where one kind of source is scaled unlike its neighbours, so that a factor in the wrong column shows.
+TEST(EngineLayout, ScalesEachKindOfSourceIntoTheUnitsOfItsTarget) {
+    struct Case {
+        const char* target;
+        ModuleKind source;
+        float scale;
+    };
+    ModulationLayout modulation;
+    DynamicsEngine::writeModulationLayout(gateLayout, modulation);
+    const auto names = splitAtCommas(DynamicsEngine::buildTargetNames(gateLayout));
+    const float octaves = std::log2(30000.0f) - std::log2(5.0f);
+    for (const auto& [target, source, scale] : {
+             Case{"Det 1 Threshold", ModuleKind::detector, 2.5f},
+             {"Det 1 Threshold", ModuleKind::converter, 1},
+             {"Det 1 Threshold", ModuleKind::mainRatio, 1.2f},
+             {"Main Ratio", ModuleKind::mixer, 50},
+             {"Main Ratio", ModuleKind::binaryOperator, 50.0f / 24},
+             {"Det 1 Ratio", ModuleKind::mixer, 50.0f / 24},
+             {"Det 1 Knee", ModuleKind::mainRatio, 0.6f},
+             {"Mix 1 Mix", ModuleKind::binaryOperator, 1.0f / 12},
+             {"Cap 1 Hold", ModuleKind::mainRelease, 1},
+             {"Cap 1 Hold", ModuleKind::capacitor, 0.1f / 24},
+             {"Fil 1 High Pass Freq", ModuleKind::mainAttack, 0.1f * octaves},
+             {"Con 1 Value", ModuleKind::constant, 1},
+             {"Con 1 Value", ModuleKind::vca, 60},
+             {"Sat 1 Drive", ModuleKind::vca, 72},
+             {"Slot 1 Level", ModuleKind::input, 100},
+             {"Slot 1 Level", ModuleKind::custom, 100},
+             {"Slot 1 Level", ModuleKind::mainThreshold, 5.0f / 3},
+         }) {
+        const auto index = std::ranges::find(names, target) - names.begin();
+        ASSERT_LT(index, std::ssize(names)) << target;
+        EXPECT_NEAR(modulation.classOf(static_cast<int>(index))->scaleFor(static_cast<int>(source)), scale,
+                    1e-5f * scale)
+            << target << " from group " << static_cast<int>(source);
+    }
+}
+
 TEST(EngineParameters, HaveTheirPlacesAndTexts) {
     struct Case {
         int index;
