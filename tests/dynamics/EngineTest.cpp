@@ -131,6 +131,74 @@ TEST(EngineParameters, HaveTheirPlacesAndTexts) {
     }
 }
 
+TEST(EngineParameters, StartAtTheirDefaultsAndKeepToTheirRanges) {
+    struct Case {
+        const char* name;
+        float minimum;
+        float maximum;
+        float initial;
+    };
+    const EngineRig rig;
+    for (const auto& [name, minimum, maximum, initial] : {
+             Case{"Num Active Inputs", 0, 1, 1},
+             {"Num Active Main Sources", 0, 6, 6},
+             {"Main Threshold", -60, 0, -18},
+             {"Num Look-ahead Stages", 0, 6, 0},
+             {"Num Active Detectors", 0, 6, 0},
+             {"Filter Set 1 Low Pass Freq", 0, 1, 1},
+             {"Filter Set 1 High Pass Freq", 0, 1, 0},
+             {"Filter Set 1 Slope", 0, 3, 1},
+             {"Saturator 1 Drive", -36, 36, 0},
+             {"Saturator 1 Transfer Function", 0, 13, 0},
+             {"Crossover 1 Frequency", 0, 1, 1},
+             {"Detector 1 Stereo Link", 0, 1, 1},
+             {"Detector 1 Threshold", -60, 60, 0},
+             {"Detector 1 Limit", 0, 180, 180},
+             {"AveragingFilter 1 Power", 0.1f, 10, 1},
+             {"Convolver 1 Shape", 0, 3, 3},
+             {"Convolver 1 Smoothing", 0, 1, 1},
+             {"Convolver 1 Offset", 0, 1, 0.5f},
+             {"Capacitor 1 Attack Shape", 0, 1, 1},
+             {"Capacitor 1 Release Smoothing", -1, 1, 0},
+             {"Mixer 1 Mix", -1, 1, 0},
+             {"Operator 1 Operation", 0, 3, 0},
+             {"Constant 1", -60, 60, 0},
+             {"VCA 1 Look-ahead Enabled", 0, 1, 1},
+             {"VCA 1 Domain", 0, 2, 0},
+             {"VCA 1 Num Convolvers In Gain Path", 0, 6, 0},
+         }) {
+        SCOPED_TRACE(name);
+        const AbstractPluginParameter& parameter = rig[name];
+        EXPECT_EQ(parameter.getMin(), minimum);
+        EXPECT_EQ(parameter.getMax(), maximum);
+        EXPECT_EQ(parameter.getValue(), initial);
+    }
+    rig.set("AveragingFilter 1 Power", "0.01");
+    EXPECT_EQ(rig["AveragingFilter 1 Power"].getValue(), 0.1f);
+    rig.set("AveragingFilter 1 Power", "20");
+    EXPECT_EQ(rig["AveragingFilter 1 Power"].getValue(), 10.0f);
+}
+
+TEST(EngineParameters, FilterFrequenciesSwitchTheirFiltersOffOnlyAtTheOpenEnd) {
+    struct Case {
+        bool lowPass;
+        float value;
+        bool on;
+    };
+    const EngineRig rig;
+    DynamicsEngine::FilterParameterSet& filter = rig.engine.parameterSets().filters.getSet(0);
+    for (const auto [lowPass, value, on] :
+         {Case{true, 1.0f, false}, {true, 0.999f, true}, {false, 0.0f, false}, {false, 0.001f, true}}) {
+        SCOPED_TRACE(testing::Message() << lowPass << " " << value);
+        auto& frequency = lowPass ? filter.lowPassFreq : filter.highPassFreq;
+        Property<bool> enabled{!on};
+        frequency.addSwitch(enabled);
+        frequency.applyValue(value);
+        frequency.removeSwitch(enabled);
+        EXPECT_EQ(enabled.get(), on);
+    }
+}
+
 TEST(EngineParameters, CurvesPassThroughTheirPointsAndInvert) {
     struct Case {
         float (*curve)(float);

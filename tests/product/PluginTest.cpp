@@ -1,12 +1,16 @@
+#include "dsp/math/Mapping.h"
+#include "dsp/smoothing/FloatParameterBus.h"
 #include "framework/model/Adapter.h"
 #include "framework/presets/PresetManager.h"
 #include "product/NoctaPlugin.h"
+#include "tests/framework/parameters/RecordingOwner.h"
 #include "tests/product/GateRig.h"
 #include "tests/support/StandInPlatform.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <thread>
 
@@ -71,6 +75,59 @@ Bypass = Not Bypassed
 Interface: Show Display = Show Display
 )");
     EXPECT_EQ(NoctaPlugin(1).leftSideChainLevel.getName(), "Side Chain Level");
+}
+
+TEST(Parameters, ForwardTheirSettingsInTheRangesOfTheEngine) {
+    struct Case {
+        ForwardPluginParameter<FloatParamPluginParameter>& parameter;
+        float value;
+        float forwarded;
+    };
+    NoctaPlugin plugin(2);
+    RecordingOwner engine;
+    FloatPluginParameter target{engine, "Target"};
+    target.setRange(-1000.0f, 1000.0f, 0.0f);
+    // Attack: a quarter root of a tenth of 0.5^4 s. Release: 5 x 0.75 s at 0.95, a tenth of that on the cubic part
+    // of the release curve; at 0 it is raised to 5 ms. Look-ahead: 10 ms of the engine's 50, on the time curve.
+    for (const auto [parameter, value, forwarded] : {
+             Case{plugin.threshold, -30.0f, -30.0f},
+             {plugin.upwardRatio, 0.5f, segmentedCurveToNormalized(1.0f / 99.0f)},
+             {plugin.range, 0.5f, 16.0f},
+             {plugin.attack, 0.5f, std::pow(0.1f * 0.0625f, 0.25f)},
+             {plugin.release, 0.95f, 0.9f * std::cbrt(2.0f * 0.375f)},
+             {plugin.release, 0.0f, 0.9f * std::cbrt(2.0f * 0.0005f)},
+             {plugin.hold, 0.5f, 0.16f},
+             {plugin.knee, 15.0f, 0.5f},
+             {plugin.lookahead, 1.0f, 0.54f},
+         }) {
+        SCOPED_TRACE(testing::Message() << parameter.getName() << " " << value);
+        parameter.setForwardTarget(&target);
+        parameter.setValue(value, ChangeFlags::none);
+        parameter.setForwardTarget(nullptr);
+        EXPECT_NEAR(target.getValue(), forwarded, 1e-5f);
+    }
+}
+
+TEST(Parameters, SideChainFiltersStepAsideOnlyAtTheOpenEnd) {
+    struct Case {
+        bool lowPass;
+        float value;
+        float mix;
+    };
+    wave::Environment environment{256};
+    FloatParameterBus frequency{environment, 0.0f, 0.0f, 20.0f};
+    FloatParameterBus mix{environment, 0.5f, 0.0f, 1.0f};
+    NoctaPlugin plugin(2);
+    plugin.lowPassFrequency.addFilter(frequency, mix);
+    plugin.highPassFrequency.addFilter(frequency, mix);
+    for (const auto [lowPass, value, expectedMix] :
+         {Case{true, 1.0f, 0}, {true, 0.999f, 1}, {false, 0.0f, 0}, {false, 0.001f, 1}, {true, 0.5f, 1}}) {
+        SCOPED_TRACE(testing::Message() << lowPass << " " << value);
+        (lowPass ? plugin.lowPassFrequency : plugin.highPassFrequency).applyValue(value);
+        EXPECT_EQ(mix.parameter().target(), expectedMix);
+    }
+    // The frequency travels as the base-2 logarithm of Hz, 5 Hz to 30 kHz.
+    EXPECT_NEAR(frequency.parameter().target(), std::log2(5.0f) + 0.5f * std::log2(6000.0f), 1e-5f);
 }
 
 TEST(FactoryPresets, AreAllDifferentAndHideNothingThatTheyRelyOn) {
