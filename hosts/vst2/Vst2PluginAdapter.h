@@ -14,8 +14,8 @@ class Vst2PluginEditor;
 
 /// The product as a VST 2.4 effect. `Vst2Dispatcher` turns the host's calls into these functions.
 ///
-/// Every single change of a parameter, whoever makes it, takes one road: through `setParameter` and the host parameter
-/// map into both halves, and then, unless it came from there, to the host.
+/// Every single change of a parameter, whoever makes it, takes one road: through the host parameter map into both
+/// halves, and then, unless it came from the host (`setParameter`), to the host.
 class Vst2PluginAdapter final : public UnifiedPluginAdapter {
 public:
     /// Throws when the product cannot be built.

@@ -60,8 +60,9 @@ void Vst2PluginAdapter::endSetProgram() {
 }
 
 void Vst2PluginAdapter::automateHostParameter(int index, float value) {
+    // Past `setParameter`: a change of the plug-in's own is no part of a program that the host restores.
     parameterMap_->forEachHostValue(index, value, [this](int hostIndex, float hostValue) {
-        setParameter(hostIndex, hostValue);
+        parameterMap_->setValue(hostIndex, hostValue);
         host_.automate(hostIndex, hostValue);
     });
 }

@@ -211,6 +211,26 @@ TEST(Vst2Effect, OnlyARestoredProgramResetsWhatItLeavesOut) {
     EXPECT_EQ(host.get(threshold), 0.25f);
 }
 
+TEST(Vst2Effect, AControllerDuringAProgramSelectionIsNoRestoredProgram) {
+    constexpr int ratio = 1;
+    ScriptedHost host;
+    host.model().getControllerMap().assign(7, threshold);
+    host.set(ratio, 0.75f);
+    ASSERT_NE(host.adapter().parameterMap().getResetValue(ratio), 0.75f);
+
+    const vst2::Event controller{.midiData = {0xB0, 7, 127}};
+    vst2::EventBuffer<1> list{{1}, {&controller}};
+    host.ask(Op::beginSetProgram);
+    std::thread([&] {
+        host.ask(Op::processEvents, 0, 0, &list);
+        host.effect->processReplacing(host.effect, nullptr, nullptr, 64);
+    }).join();
+    host.ask(Op::endSetProgram);
+
+    EXPECT_EQ(host.get(threshold), 1.0f);
+    EXPECT_EQ(host.get(ratio), 0.75f);
+}
+
 TEST(Vst2Effect, ABulkChangeReachesProcessorAndHostWithNoLockHeld) {
     const std::pair<ScriptedHost::Identity, Calls> cases[] = {
         {{}, {{updateDisplay}}},
