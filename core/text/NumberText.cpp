@@ -4,6 +4,7 @@
 #include "core/text/Strings.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -88,12 +89,15 @@ std::string formatFrequency(float hz) {
     return formatNumber(hz, hz > 9999.95f ? "%.0f" : hz > 999.995f ? "%.1f" : hz > 99.9995f ? "%.2f" : "%.3f");
 }
 
+// A value that is no number is not silence: only a level at or below the silent one reads "-INF".
 std::string formatDecibelsSigned(float db) {
+    if (!(std::abs(db) > FLT_EPSILON))
+        return "0.00";
     return db > silentTextDb ? formatNumber(db, "%+.2f") : "-INF";
 }
 
 std::string formatDecibelsWhole(float db) {
-    return db > silentTextDb ? formatNumber(roundToInt(db), "%+.0f") : "-INF";
+    return db <= silentTextDb ? "-INF" : formatNumber(roundToInt(db), "%+.0f");
 }
 
 std::string formatInt(int value) {

@@ -17,9 +17,9 @@ std::string formatNumber(double value, std::string_view format);
 
 /// Five significant digits from 10 Hz up, without a unit.
 std::string formatFrequency(float hz);
-/// "+1.50", "0.00" or "-INF".
+/// "+1.50", "0.00" or "-INF". NaN gives "0.00".
 std::string formatDecibelsSigned(float db);
-/// "+2", "0" or "-INF".
+/// "+2", "0" or "-INF". NaN gives "0".
 std::string formatDecibelsWhole(float db);
 std::string formatInt(int value);
 

@@ -66,6 +66,9 @@ TEST(NumberText, Formats) {
     EXPECT_EQ(formatDecibelsWhole(0.6f) + formatDecibelsWhole(0.4f) + formatDecibelsWhole(-3.5f), "+1"
                                                                                                   "0"
                                                                                                   "-4");
+    // A level that is no number is not silence.
+    EXPECT_EQ(formatDecibelsSigned(NAN), "0.00");
+    EXPECT_EQ(formatDecibelsWhole(NAN), "0");
 }
 
 TEST(NumberText, ReadsNotes) {
