@@ -139,8 +139,8 @@ TEST(DelayInMilliseconds, AWholeNumberOfSamplesIsNotCutShort) {
         line.input = &source;
         line.delay.assign(milliseconds);
         render(line, samples + blockSize);
-        const int start = static_cast<int>(environment.position());
-        EXPECT_TRUE(follows(render(line, blockSize), [&](int i) { return counting(start + i - samples); }));
+        const int start = static_cast<int>(environment.position()) - samples;
+        EXPECT_TRUE(follows(render(line, blockSize), [&](int i) { return counting(start + i); }));
     }
 }
 
