@@ -7,8 +7,9 @@
 #define NOCTA_WIDE_VECTORS 1
 #include <immintrin.h>
 
-/// Whether the processor and the system run AVX. Known when the module loads, so no audio thread waits for it.
-inline const bool hasWideVectors = [] {
+/// Whether the processor and the system run AVX. Known when the module loads, so no audio thread waits for it. Tests
+/// clear it to play the code that processors without AVX run; nothing else writes it.
+inline bool hasWideVectors = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx") != 0;
 }();

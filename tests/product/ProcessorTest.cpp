@@ -1,9 +1,12 @@
 #include "core/resources/Resources.h"
+#include "dsp/kernels/WideVectors.h"
 #include "tests/product/GateRig.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <random>
 
 namespace {
@@ -297,6 +300,32 @@ TEST(Processing, DoesNotDependOnHowBlocksAreCut) {
         for (std::size_t i = 0; i < input.size(); ++i)
             ASSERT_NEAR(actual[i], expected[i], 1e-3 * std::abs(expected[i])) << "at frame " << i;
     }
+}
+
+TEST(Processing, SoundsTheSameOnAProcessorWithoutAvx) {
+#ifdef NOCTA_WIDE_VECTORS
+    if (!hasWideVectors)
+        GTEST_SKIP() << "this processor has no AVX, so only the four-lane code runs";
+    // At 4x, the converters' filters and the envelopes' moving times have eight-lane forms.
+    const Signal input = bursts(6000);
+    GateRig wide, narrow;
+    for (const char* style : styles) {
+        SCOPED_TRACE(style);
+        for (GateRig* rig : {&wide, &narrow}) {
+            setByText(rig->gate.style, style);
+            setByText(rig->gate.oversampling, "4x");
+        }
+        const Signal expected = wide.render(input);
+        hasWideVectors = false;
+        const Signal actual = narrow.render(input);
+        hasWideVectors = true;
+        for (std::size_t i = 0; i < input.size(); ++i)
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(actual[i]), std::bit_cast<std::uint32_t>(expected[i]))
+                << "at frame " << i;
+    }
+#else
+    GTEST_SKIP() << "no processor of this kind has AVX";
+#endif
 }
 
 TEST(Processing, RecoversFromNaNAndInfinity) {
