@@ -15,7 +15,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <random>
+#include <sstream>
 
 #include <malloc.h>
 #include <psapi.h>
@@ -103,8 +105,12 @@ public:
         const auto isFinite = [&](float* channel) {
             return std::all_of(channel, channel + frames, [](float x) { return std::isfinite(x); });
         };
-        if (cleanSeconds >= 1)
-            ++(std::ranges::all_of(results, isFinite) ? finiteBlocks : spoiltBlocks);
+        if (cleanSeconds >= 1) {
+            const bool finite = std::ranges::all_of(results, isFinite);
+            ++(finite ? finiteBlocks : spoiltBlocks);
+            if (!finite && firstSpoilt.empty())
+                firstSpoilt = describe(results, frames, inPlace);
+        }
         cleanSeconds += frames / sampleRate;
     }
 
@@ -156,7 +162,9 @@ public:
             tone[frame] = level * std::sin(static_cast<float>(frame) / 8);
         for (const auto& channel : render(*plugin, Channels(outputs.size(), tone), longestBlock))
             EXPECT_NEAR(*std::max_element(channel.begin() + rate, channel.end()), level, 0.01f);
-        EXPECT_EQ(std::exchange(spoiltBlocks, 0), 0) << "blocks were not finite after a second of clean input";
+        EXPECT_EQ(std::exchange(spoiltBlocks, 0), 0)
+            << "blocks were not finite after a second of clean input; the first:\n"
+            << std::exchange(firstSpoilt, {});
     }
 
     int finiteBlocks = 0;
@@ -173,7 +181,37 @@ private:
         const int index = dice.below(plugin->numParameters());
         const float value = dice.oneIn(50) ? dice.pick({-1.0f, 2.0f, Limits::infinity(), Limits::quiet_NaN()})
                                            : dice.pick({0.0f, 1.0f, dice.fraction(), dice.fraction()});
-        plugin->setParameter(index, value, dice.below(std::max(frames, 1)));
+        const int offset = dice.below(std::max(frames, 1));
+        plugin->setParameter(index, value, offset);
+        const std::lock_guard guard(historyMutex);
+        recentAutomation[automationCount++ % recentAutomation.size()] = {index, value, offset};
+    }
+
+    /// What a failure needs to be traced: the block, the latest automation and every parameter's text.
+    std::string describe(std::span<float* const> results, int frames, bool inPlace) const {
+        std::ostringstream text;
+        text << (plugin->uniqueId() != 0 ? "VST 2" : "VST 3") << ", " << results.size() << " channels at " << sampleRate
+             << " Hz, a block of " << frames << " frames" << (inPlace ? " in place" : "") << ", " << cleanSeconds
+             << " s after the input was last unsound\n";
+        for (std::size_t channel = 0; channel < results.size(); ++channel) {
+            const auto bad =
+                std::find_if(results[channel], results[channel] + frames, [](float x) { return !std::isfinite(x); });
+            if (bad != results[channel] + frames)
+                text << "channel " << channel << ": " << *bad << " first at frame " << bad - results[channel] << "\n";
+        }
+        {
+            const std::lock_guard guard(historyMutex);
+            text << "the latest automation, newest last:";
+            for (int i = std::max(automationCount - static_cast<int>(recentAutomation.size()), 0); i < automationCount;
+                 ++i) {
+                const Automation& automation = recentAutomation[i % recentAutomation.size()];
+                text << " " << automation.index << "=" << automation.value << "@" << automation.offset;
+            }
+        }
+        text << "\n";
+        for (int index = 0; index < plugin->numParameters(); ++index)
+            text << plugin->parameterName(index) << " = " << plugin->parameterText(index) << "; ";
+        return text.str();
     }
 
     void restore(const std::string& state) { EXPECT_TRUE(plugin->loadState(state)); }
@@ -197,6 +235,15 @@ private:
     std::string savedState = firstState;
     std::unique_ptr<EditorWindow> window;
 
+    struct Automation {
+        int index = 0;
+        float value = 0.0f;
+        int offset = 0;
+    };
+    mutable std::mutex historyMutex; ///< Guards the automation's history, which every thread adds to.
+    std::array<Automation, 8> recentAutomation{};
+    int automationCount = 0;
+
     std::mutex audioMutex; ///< Guards all below.
     double sampleRate = 44100;
     int maxFrames = longestBlock;
@@ -206,6 +253,7 @@ private:
     Input input = Input::noise;
     double cleanSeconds = 0;
     int spoiltBlocks = 0;
+    std::string firstSpoilt;
 };
 
 using Tracks = std::vector<std::unique_ptr<Track>>;
@@ -260,6 +308,31 @@ std::size_t committedPrivateBytes() {
     return total;
 }
 
+/// The module and offset of a thread's start routine, or "?" where they cannot be told.
+std::string whereThreadBegan(DWORD threadId) {
+    using Query = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    constexpr int startAddressClass = 9; // ThreadQuerySetWin32StartAddress
+    static const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
+    const HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, threadId);
+    void* start = nullptr;
+    const bool known = thread && query && query(thread, startAddressClass, &start, sizeof start, nullptr) >= 0;
+    if (thread)
+        CloseHandle(thread);
+    HMODULE module = nullptr;
+    if (!known ||
+        !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<const wchar_t*>(start), &module))
+        return "?";
+    std::array<char, MAX_PATH> path{};
+    GetModuleFileNameA(module, path.data(), path.size());
+    const std::string name(path.data());
+    std::ostringstream text;
+    text << name.substr(name.find_last_of("\\/") + 1) << "+0x" << std::hex
+         << (static_cast<const char*>(start) - reinterpret_cast<const char*>(module));
+    return text.str();
+}
+
 /// The C runtime's heap, which the modules share with this host. Blocks too large for it come from the system
 /// directly, and count in neither figure.
 struct RuntimeHeap {
@@ -297,8 +370,13 @@ struct Usage {
         const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
         THREADENTRY32 thread{};
         thread.dwSize = sizeof thread;
-        for (BOOL found = Thread32First(snapshot, &thread); found; found = Thread32Next(snapshot, &thread))
-            threads += thread.th32OwnerProcessID == GetCurrentProcessId() ? 1 : 0;
+        for (BOOL found = Thread32First(snapshot, &thread); found; found = Thread32Next(snapshot, &thread)) {
+            if (thread.th32OwnerProcessID != GetCurrentProcessId())
+                continue;
+            ++threads;
+            if (thread.th32ThreadID != GetCurrentThreadId())
+                otherThreads += " " + whereThreadBegan(thread.th32ThreadID);
+        }
         CloseHandle(snapshot);
         GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
     }
@@ -309,6 +387,8 @@ struct Usage {
                   << " threads; working set " << (memory.WorkingSetSize >> 20) << " MB, private "
                   << (privateBytes >> 20) << " MB, runtime heap " << (runtimeHeap.committedBytes >> 20) << " MB with "
                   << (runtimeHeap.freeBytes >> 20) << " MB free" << std::endl;
+        if (!otherThreads.empty())
+            std::cout << "  The other threads began in:" << otherThreads << std::endl;
     }
 
     std::int64_t heapBlocks;
@@ -317,6 +397,7 @@ struct Usage {
     int gdiObjects = 0;
     int windows = 0;
     int threads = 0;
+    std::string otherThreads; ///< Where each thread but this one began, so that one that stays can be traced.
     PROCESS_MEMORY_COUNTERS memory{};
     std::size_t privateBytes = committedPrivateBytes();
     RuntimeHeap runtimeHeap;
