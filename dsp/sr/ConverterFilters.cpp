@@ -3,6 +3,8 @@
 #include "dsp/kernels/Float4.h"
 #include "dsp/wave/SubEnvironment.h"
 
+#include <utility>
+
 namespace sr {
 
 void ConverterFilterBase::convert(ConverterBase& converter, const wave::Block& in, float* out, int numSamples) {
@@ -15,6 +17,11 @@ void ConverterFilterBase::handOnInput(const wave::Block& in) {
     // A change of factor ends the shortcuts of both environments.
     if (input)
         relay(*input);
+}
+
+bool ConverterFilterBase::continuesLastBlock(int numSamples) {
+    const std::int64_t now = environment().position();
+    return std::exchange(lastBlockEnd, now + numSamples) == now;
 }
 
 void InterpolatorFilterBase::produce(float* out, int numSamples, wave::Trigger trigger) {
@@ -36,6 +43,9 @@ InterpolatorFilter::InterpolatorFilter(wave::SubEnvironment& subEnvironment, Con
 }
 
 void InterpolatorFilter::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
+    // The block runs at the oversampled rate of this environment.
+    if (!continuesLastBlock(numSamples * factor()))
+        interpolator.forgetSignal();
     convert(interpolator, in, out, numSamples);
 }
 
@@ -44,6 +54,8 @@ DecimatorFilter::DecimatorFilter(ConverterStyle& style) : DecimatorFilterBase(st
 }
 
 void DecimatorFilter::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
+    if (!continuesLastBlock(numSamples))
+        decimator.forgetSignal();
     convert(decimator, in, out, numSamples);
 }
 

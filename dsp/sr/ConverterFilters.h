@@ -3,6 +3,8 @@
 #include "dsp/sr/FIRConverter.h"
 #include "dsp/wave/Filter.h"
 
+#include <cstdint>
+
 // The graph nodes between an environment and its sub-environment. At factor 1 they relay their input: a pull
 // then goes straight to it, and costs nothing here. Those that have a state register themselves for resets.
 
@@ -21,8 +23,17 @@ protected:
     /// Whoever re-connects `input` while blocks run ends them too.
     void handOnInput(const wave::Block& in);
 
+    /// Whether this node computed the block that ended where this one of `numSamples` begins; from then on, it has
+    /// computed this one. A converter that missed a block, as on a path that no router selected for a while, forgets
+    /// what it heard before the gap, as a delay line does: the stale samples, which may not even have been numbers,
+    /// would run into the new ones.
+    bool continuesLastBlock(int numSamples);
+    /// For a node that takes over another's state, as if it had heard the same input.
+    void continueAs(const ConverterFilterBase& other) { lastBlockEnd = other.lastBlockEnd; }
+
 private:
     ConverterStyle& style;
+    std::int64_t lastBlockEnd = 0; ///< This environment's position at the end of the last block computed
 };
 
 /// Lives in the sub-environment and pulls an input at the base rate. `process` counts base-rate samples.
@@ -52,7 +63,10 @@ public:
         return interpolator.hasSameStateAs(other.interpolator);
     }
     /// Takes over the state of an interpolator of the same style, as if it had heard the same input.
-    void copyStateFrom(const InterpolatorFilter& other) { interpolator.copyStateFrom(other.interpolator); }
+    void copyStateFrom(const InterpolatorFilter& other) {
+        interpolator.copyStateFrom(other.interpolator);
+        continueAs(other);
+    }
 
 protected:
     void process(const wave::Block& in, float* out, int numSamples, wave::Trigger trigger) override;

@@ -35,12 +35,15 @@ void FIRConverter::copyStateFrom(const FIRConverter& other) {
     halfband.copyStateFrom(other.halfband);
 }
 
+void FIRConverter::forgetSignal() {
+    sharp.clear();
+    halfband.clear();
+}
+
 int FIRConverter::followFactor() {
     const int factor = style.currentFactor();
-    if (std::exchange(lastFactor, factor) != factor) {
-        sharp.clear();
-        halfband.clear();
-    }
+    if (std::exchange(lastFactor, factor) != factor)
+        forgetSignal();
     return factor;
 }
 

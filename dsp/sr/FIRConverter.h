@@ -14,6 +14,8 @@ public:
     [[nodiscard]] bool hasSameStateAs(const FIRConverter& other) const;
     /// Takes over the state of a converter of the same style and direction.
     void copyStateFrom(const FIRConverter& other);
+    /// Empties both stages, so that what they heard before reads as silence. Never allocates.
+    void forgetSignal();
 
 protected:
     enum class Direction { up, down };

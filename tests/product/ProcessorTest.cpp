@@ -344,6 +344,24 @@ TEST(Processing, RecoversFromNaNAndInfinity) {
     }
 }
 
+TEST(Processing, APathThatRestedForgetsWhatItLastHeard) {
+    // While the side chain is auditioned, the gate's path is not computed. Its converters last heard infinity, and
+    // must not hand that on when the path is heard again, however long the clean sound since.
+    for (const char* factor : {"2x", "4x"}) {
+        SCOPED_TRACE(factor);
+        GateRig rig;
+        setByText(rig.gate.oversampling, factor);
+        setByText(rig.gate.expertMode, "On");
+        rig.render(Signal(rig.frames(0.1), INFINITY));
+        setByText(rig.gate.auditionSideChain, "On");
+        rig.render(Signal(rig.frames(0.1), INFINITY)); // past the routers' fade
+        rig.render(rig.sine(1000, -10, 0.5));
+        setByText(rig.gate.auditionSideChain, "Off");
+        const Signal resumed = rig.render(rig.sine(1000, -10, 0.2));
+        EXPECT_TRUE(std::ranges::all_of(resumed, [](float x) { return std::isfinite(x); }));
+    }
+}
+
 TEST(Processing, AllocatesNothingWhileEveryParameterIsAutomated) {
     GateRig rig;
     std::minstd_rand random(7);
