@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -48,10 +49,14 @@ void GenericFilter::process(const wave::Block& in, float* out, int numSamples, w
     if (sharedUnit != nullptr) {
         deliver(sharedUnit->pullLane(*this, numSamples));
     } else if (prepareInputs(numSamples) && unit != nullptr) {
+        // What the unit heard before it rested is stale, and may have been huge enough to overflow now.
+        if (std::exchange(unitRested, false))
+            unit->reset();
         configure(*unit);
         unit->run(in.samples, out, controls, numSamples);
         deliver(applyMix(in, out, numSamples));
     } else {
+        unitRested = true;
         deliver(in);
     }
 }

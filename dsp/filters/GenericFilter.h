@@ -12,7 +12,8 @@
 ///     filter.unit = &unit;
 ///     filter.frequency.assign(std::log2(1000.0f));
 ///
-/// With the mix at 0 it hands its input on by pointer and the unit rests. It resets the unit with
+/// With the mix at 0 it hands its input on by pointer and the unit rests, to start afresh when the mix rises again.
+/// It resets the unit with
 /// its environment, and allocates only at construction.
 class GenericFilter : public wave::Filter {
 public:
@@ -71,4 +72,5 @@ private:
     ParallelFilterUnit* sharedUnit = nullptr;
     Controls controls;
     wave::Block mixBlock;
+    bool unitRested = false; ///< Whether the mix rested at 0 since the unit last ran
 };

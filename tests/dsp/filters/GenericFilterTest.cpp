@@ -69,6 +69,17 @@ TEST(GenericFilter, MixBlendsAndRestsAtZero) {
     EXPECT_TRUE(rig.passesByPointer(filter));
 }
 
+TEST(GenericFilter, StartsAfreshWhenTheMixRisesAgain) {
+    // Its memories would otherwise replay what it heard before it rested: here so loud that it overflows.
+    FilterRig rig;
+    Side filter{rig, Response::lowPass, Slope::db48, 1000.0f};
+    rig.render(filter, Signal(1000, 1e36f));
+    filter.mix.assign(0.0f);
+    rig.render(filter, Signal(2048));
+    filter.mix.assign(1.0f);
+    EXPECT_EQ(rig.render(filter, Signal(256)), Signal(256));
+}
+
 TEST(GenericFilter, StartsAfreshAtAResetARateChangeAndABadSample) {
     FilterRig rig;
     Side filter{rig, Response::lowPass, Slope::db48, 1000.0f};
