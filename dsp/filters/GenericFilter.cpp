@@ -46,11 +46,14 @@ void GenericFilter::reset() {
 }
 
 void GenericFilter::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
+    const std::int64_t now = environment().position();
+    const bool continuesLastBlock = std::exchange(lastBlockEnd, now + numSamples) == now;
     if (sharedUnit != nullptr) {
         deliver(sharedUnit->pullLane(*this, numSamples));
     } else if (prepareInputs(numSamples) && unit != nullptr) {
-        // What the unit heard before it rested is stale, and may have been huge enough to overflow now.
-        if (std::exchange(unitRested, false))
+        // What the unit heard before it rested, or before a block in which nobody pulled this node, is stale, and may
+        // have been huge enough to overflow now.
+        if (std::exchange(unitRested, false) || !continuesLastBlock)
             unit->reset();
         configure(*unit);
         unit->run(in.samples, out, controls, numSamples);

@@ -4,6 +4,8 @@
 #include "dsp/smoothing/FloatParameterBus.h"
 #include "dsp/wave/Filter.h"
 
+#include <cstdint>
+
 /// A low-, high- or band-pass with a wet amount. The node holds the controls and the mix; the
 /// filtering is done by a unit, which belongs to the node's owner.
 ///
@@ -12,8 +14,8 @@
 ///     filter.unit = &unit;
 ///     filter.frequency.assign(std::log2(1000.0f));
 ///
-/// With the mix at 0 it hands its input on by pointer and the unit rests, to start afresh when the mix rises again.
-/// It resets the unit with
+/// With the mix at 0 it hands its input on by pointer and the unit rests, to start afresh when the mix rises again, as
+/// it does after a block in which nobody pulled it. It resets the unit with
 /// its environment, and allocates only at construction.
 class GenericFilter : public wave::Filter {
 public:
@@ -72,5 +74,6 @@ private:
     ParallelFilterUnit* sharedUnit = nullptr;
     Controls controls;
     wave::Block mixBlock;
-    bool unitRested = false; ///< Whether the mix rested at 0 since the unit last ran
+    bool unitRested = false;       ///< Whether the mix rested at 0 since the unit last ran
+    std::int64_t lastBlockEnd = 0; ///< The environment's position at the end of the last block computed
 };

@@ -69,15 +69,22 @@ TEST(GenericFilter, MixBlendsAndRestsAtZero) {
     EXPECT_TRUE(rig.passesByPointer(filter));
 }
 
-TEST(GenericFilter, StartsAfreshWhenTheMixRisesAgain) {
-    // Its memories would otherwise replay what it heard before it rested: here so loud that it overflows.
+TEST(GenericFilter, StartsAfreshAfterRestingOrAGap) {
+    // Its memories would otherwise replay what it heard before: here so loud that it overflows.
     FilterRig rig;
     Side filter{rig, Response::lowPass, Slope::db48, 1000.0f};
-    rig.render(filter, Signal(1000, 1e36f));
+    const Signal loud(1000, 1e36f);
+    const Signal silence(256);
+
+    rig.render(filter, loud);
     filter.mix.assign(0.0f);
     rig.render(filter, Signal(2048));
     filter.mix.assign(1.0f);
-    EXPECT_EQ(rig.render(filter, Signal(256)), Signal(256));
+    EXPECT_EQ(rig.render(filter, silence), silence) << "after the mix rested at 0";
+
+    rig.render(filter, loud);
+    rig.renderAll({}, Signal(2048)); // blocks in which nobody pulls the filter
+    EXPECT_EQ(rig.render(filter, silence), silence) << "after blocks without a pull";
 }
 
 TEST(GenericFilter, StartsAfreshAtAResetARateChangeAndABadSample) {
