@@ -51,8 +51,8 @@ void GenericFilter::process(const wave::Block& in, float* out, int numSamples, w
     if (sharedUnit != nullptr) {
         deliver(sharedUnit->pullLane(*this, numSamples));
     } else if (prepareInputs(numSamples) && unit != nullptr) {
-        // What the unit heard before it rested, or before a block in which nobody pulled this node, is stale, and may
-        // have been huge enough to overflow now.
+        // What the unit heard before it rested, or before a block in which nobody pulled this node, is stale: replayed,
+        // it would run into the new sound, and a state grown huge on huge input could overflow.
         if (std::exchange(unitRested, false) || !continuesLastBlock)
             unit->reset();
         configure(*unit);

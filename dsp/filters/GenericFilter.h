@@ -14,9 +14,9 @@
 ///     filter.unit = &unit;
 ///     filter.frequency.assign(std::log2(1000.0f));
 ///
-/// With the mix at 0 it hands its input on by pointer and the unit rests, to start afresh when the mix rises again, as
-/// it does after a block in which nobody pulled it. It resets the unit with
-/// its environment, and allocates only at construction.
+/// With the mix at 0 it hands its input on by pointer and the unit rests. Its own unit starts afresh when the mix rises
+/// again, and after a block in which nobody pulled the node. It resets the unit with its environment, and allocates
+/// only at construction.
 class GenericFilter : public wave::Filter {
 public:
     enum class Response { lowPass, highPass, bandPass };
@@ -74,6 +74,6 @@ private:
     ParallelFilterUnit* sharedUnit = nullptr;
     Controls controls;
     wave::Block mixBlock;
-    bool unitRested = false;       ///< Whether the mix rested at 0 since the unit last ran
-    std::int64_t lastBlockEnd = 0; ///< The environment's position at the end of the last block computed
+    bool unitRested = false;       ///< Whether the mix rested at 0 since the unit last ran.
+    std::int64_t lastBlockEnd = 0; ///< The environment's position at the end of the last block computed.
 };

@@ -25,6 +25,7 @@ bool ConverterFilterBase::continuesLastBlock(int numSamples) {
 }
 
 void InterpolatorFilterBase::produce(float* out, int numSamples, wave::Trigger trigger) {
+    missedABlock = !continuesLastBlock(numSamples);
     const int baseSamples = numSamples / factor();
     process(pullInput(baseSamples), out, baseSamples, trigger);
 }
@@ -43,8 +44,7 @@ InterpolatorFilter::InterpolatorFilter(wave::SubEnvironment& subEnvironment, Con
 }
 
 void InterpolatorFilter::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
-    // The block runs at the oversampled rate of this environment.
-    if (!continuesLastBlock(numSamples * factor()))
+    if (missedABlock)
         interpolator.forgetSignal();
     convert(interpolator, in, out, numSamples);
 }

@@ -23,17 +23,17 @@ protected:
     /// Whoever re-connects `input` while blocks run ends them too.
     void handOnInput(const wave::Block& in);
 
-    /// Whether this node computed the block that ended where this one of `numSamples` begins; from then on, it has
-    /// computed this one. A converter that missed a block, as on a path that no router selected for a while, forgets
-    /// what it heard before the gap, as a delay line does: the stale samples, which may not even have been numbers,
-    /// would run into the new ones.
+    /// Records that this node computes the current block, of `numSamples` in this environment, and says whether it
+    /// also computed the one before. A converter that missed a block, as on a path that no router selected for a
+    /// while, forgets what it heard before the gap, as a delay line does: the stale samples, which may not even have
+    /// been numbers, would run into the new ones.
     bool continuesLastBlock(int numSamples);
     /// For a node that takes over another's state, as if it had heard the same input.
     void continueAs(const ConverterFilterBase& other) { lastBlockEnd = other.lastBlockEnd; }
 
 private:
     ConverterStyle& style;
-    std::int64_t lastBlockEnd = 0; ///< This environment's position at the end of the last block computed
+    std::int64_t lastBlockEnd = 0; ///< This environment's position at the end of the last block computed.
 };
 
 /// Lives in the sub-environment and pulls an input at the base rate. `process` counts base-rate samples.
@@ -42,6 +42,9 @@ protected:
     using ConverterFilterBase::ConverterFilterBase;
 
     void produce(float* out, int numSamples, wave::Trigger trigger) override;
+
+    /// Whether the block being processed follows one that this node did not compute.
+    bool missedABlock = false;
 };
 
 /// Lives in the style's environment and pulls an oversampled input.

@@ -311,6 +311,10 @@ TEST(Oversampling, InterpolatorsAgreeOnceTheyHaveHeardTheSameAndCanTakeOverEachO
     EXPECT_TRUE(late.up.hasSameStateAs(reference.up));
     EXPECT_FALSE(silent.up.hasSameStateAs(reference.up));
 
+    // One that missed a block takes up where the other is, instead of forgetting what it took over.
+    silent.environment.nextBlock();
+    silent.environment.process(blockSize);
+    step(reference.down);
     silent.up.copyStateFrom(reference.up);
     EXPECT_TRUE(silent.up.hasSameStateAs(reference.up));
     for (int block = 0; block < 3; ++block) {

@@ -70,15 +70,16 @@ TEST(GenericFilter, MixBlendsAndRestsAtZero) {
 }
 
 TEST(GenericFilter, StartsAfreshAfterRestingOrAGap) {
-    // Its memories would otherwise replay what it heard before: here so loud that it overflows.
+    // Its memories would otherwise replay what it last heard, here so loud that a few more samples of it overflow.
     FilterRig rig;
     Side filter{rig, Response::lowPass, Slope::db48, 1000.0f};
-    const Signal loud(1000, 1e36f);
+    const Signal loud(2048, 1e36f);
     const Signal silence(256);
 
     rig.render(filter, loud);
     filter.mix.assign(0.0f);
-    rig.render(filter, Signal(2048));
+    rig.render(filter, loud); // past the fall of the mix
+    ASSERT_TRUE(rig.passesByPointer(filter));
     filter.mix.assign(1.0f);
     EXPECT_EQ(rig.render(filter, silence), silence) << "after the mix rested at 0";
 

@@ -66,7 +66,8 @@ float nextSample(Input input, Dice& dice) {
 /// One instance with its audio buffers and its editor.
 class Track {
 public:
-    Track(Api api, int numChannels) : plugin(Sandbox::load(api, numChannels)), firstState(plugin->saveState()) {
+    Track(Api api, int numChannels)
+        : api(api), plugin(Sandbox::load(api, numChannels)), firstState(plugin->saveState()) {
         for (int channel = 0; channel < plugin->numInputs(); ++channel)
             inputs.push_back(buffers[channel].data());
         for (int channel = 0; channel < plugin->numOutputs(); ++channel)
@@ -190,7 +191,7 @@ private:
     /// What a failure needs to be traced: the block, the latest automation and every parameter's text.
     std::string describe(std::span<float* const> results, int frames, bool inPlace) const {
         std::ostringstream text;
-        text << (plugin->uniqueId() != 0 ? "VST 2" : "VST 3") << ", " << results.size() << " channels at " << sampleRate
+        text << (api == Api::vst2 ? "VST 2" : "VST 3") << ", " << results.size() << " channels at " << sampleRate
              << " Hz, a block of " << frames << " frames" << (inPlace ? " in place" : "") << ", " << cleanSeconds
              << " s after the input was last unsound\n";
         for (std::size_t channel = 0; channel < results.size(); ++channel) {
@@ -230,6 +231,7 @@ private:
         Sandbox::drag(*window, from, dice.oneIn(3) ? anywhere() : from);
     }
 
+    const Api api;
     const std::unique_ptr<HostedPlugin> plugin;
     const std::string firstState;
     std::string savedState = firstState;
