@@ -46,14 +46,13 @@ void GenericFilter::reset() {
 }
 
 void GenericFilter::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
-    const std::int64_t now = environment().position();
-    const bool continuesLastBlock = std::exchange(lastBlockEnd, now + numSamples) == now;
+    const bool followsLastBlock = continuity.next(environment(), numSamples);
     if (sharedUnit != nullptr) {
         deliver(sharedUnit->pullLane(*this, numSamples));
     } else if (prepareInputs(numSamples) && unit != nullptr) {
         // What the unit heard before it rested, or before a block in which nobody pulled this node, is stale: replayed,
         // it would run into the new sound, and a state grown huge on huge input could overflow.
-        if (std::exchange(unitRested, false) || !continuesLastBlock)
+        if (std::exchange(unitRested, false) || !followsLastBlock)
             unit->reset();
         configure(*unit);
         unit->run(in.samples, out, controls, numSamples);

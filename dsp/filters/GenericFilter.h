@@ -2,9 +2,8 @@
 
 #include "core/object/Property.h"
 #include "dsp/smoothing/FloatParameterBus.h"
+#include "dsp/wave/BlockContinuity.h"
 #include "dsp/wave/Filter.h"
-
-#include <cstdint>
 
 /// A low-, high- or band-pass with a wet amount. The node holds the controls and the mix; the
 /// filtering is done by a unit, which belongs to the node's owner.
@@ -74,6 +73,6 @@ private:
     ParallelFilterUnit* sharedUnit = nullptr;
     Controls controls;
     wave::Block mixBlock;
-    bool unitRested = false;       ///< Whether the mix rested at 0 since the unit last ran.
-    std::int64_t lastBlockEnd = 0; ///< The environment's position at the end of the last block computed.
+    bool unitRested = false; ///< Whether the mix rested at 0 since the unit last ran.
+    wave::BlockContinuity continuity;
 };

@@ -3,8 +3,6 @@
 #include "dsp/kernels/Float4.h"
 #include "dsp/wave/SubEnvironment.h"
 
-#include <utility>
-
 namespace sr {
 
 void ConverterFilterBase::convert(ConverterBase& converter, const wave::Block& in, float* out, int numSamples) {
@@ -17,11 +15,6 @@ void ConverterFilterBase::handOnInput(const wave::Block& in) {
     // A change of factor ends the shortcuts of both environments.
     if (input)
         relay(*input);
-}
-
-bool ConverterFilterBase::continuesLastBlock(int numSamples) {
-    const std::int64_t now = environment().position();
-    return std::exchange(lastBlockEnd, now + numSamples) == now;
 }
 
 void InterpolatorFilterBase::produce(float* out, int numSamples, wave::Trigger trigger) {

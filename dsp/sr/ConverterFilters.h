@@ -1,9 +1,8 @@
 #pragma once
 
 #include "dsp/sr/FIRConverter.h"
+#include "dsp/wave/BlockContinuity.h"
 #include "dsp/wave/Filter.h"
-
-#include <cstdint>
 
 // The graph nodes between an environment and its sub-environment. At factor 1 they relay their input: a pull
 // then goes straight to it, and costs nothing here. Those that have a state register themselves for resets.
@@ -23,17 +22,14 @@ protected:
     /// Whoever re-connects `input` while blocks run ends them too.
     void handOnInput(const wave::Block& in);
 
-    /// Records that this node computes the current block, of `numSamples` in this environment, and says whether it
-    /// also computed the one before. A converter that missed a block, as on a path that no router selected for a
-    /// while, forgets what it heard before the gap, as a delay line does: the stale samples, which may not even have
-    /// been numbers, would run into the new ones.
-    bool continuesLastBlock(int numSamples);
+    /// A converter that missed a block forgets what it heard before the gap, as a delay line does.
+    bool continuesLastBlock(int numSamples) { return continuity.next(environment(), numSamples); }
     /// For a node that takes over another's state, as if it had heard the same input.
-    void continueAs(const ConverterFilterBase& other) { lastBlockEnd = other.lastBlockEnd; }
+    void continueAs(const ConverterFilterBase& other) { continuity = other.continuity; }
 
 private:
     ConverterStyle& style;
-    std::int64_t lastBlockEnd = 0; ///< This environment's position at the end of the last block computed.
+    wave::BlockContinuity continuity;
 };
 
 /// Lives in the sub-environment and pulls an input at the base rate. `process` counts base-rate samples.

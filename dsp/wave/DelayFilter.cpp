@@ -1,7 +1,5 @@
 #include "dsp/wave/DelayFilter.h"
 
-#include <utility>
-
 namespace wave {
 
 DelayFilterBase::DelayFilterBase(Environment& environment, int maxDelaySamples)
@@ -14,9 +12,8 @@ void DelayFilterBase::produce(float* out, int numSamples, Trigger trigger) {
         return;
     }
 
-    const std::int64_t now = environment().position();
-    const std::int64_t previousEnd = std::exchange(lastBlockEnd, now + numSamples);
-    if (previousEnd == environment().resetPosition() || previousEnd != now)
+    const bool follows = continuity.next(environment(), numSamples);
+    if (!follows || environment().position() == environment().resetPosition())
         ring_.clear();
     ring_.write(pullInput(numSamples).samples, numSamples);
     process(out, numSamples);
@@ -26,7 +23,7 @@ void DelayFilterBase::produce(float* out, int numSamples, Trigger trigger) {
 bool DelayFilterBase::copyRingFrom(const DelayFilterBase& other) {
     if (!ring_.copyFrom(other.ring_))
         return false;
-    lastBlockEnd = other.lastBlockEnd;
+    continuity = other.continuity;
     return true;
 }
 

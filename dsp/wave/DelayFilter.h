@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/wave/BlockContinuity.h"
 #include "dsp/wave/DelayRingBuffer.h"
 #include "dsp/wave/Filter.h"
 
@@ -24,7 +25,7 @@ protected:
 
     /// Whether both rings hold the same, as of the same block.
     [[nodiscard]] bool ringIsLike(const DelayFilterBase& other) const {
-        return lastBlockEnd == other.lastBlockEnd && ring_.holdsTheSameAs(other.ring_);
+        return continuity == other.continuity && ring_.holdsTheSameAs(other.ring_);
     }
     /// Takes over the other's ring as of its last block, so that this goes on as if it had run along. False, and
     /// nothing changes, if this ring has less storage. Allocates nothing.
@@ -36,7 +37,7 @@ protected:
 
 private:
     DelayRingBuffer ring_;
-    std::int64_t lastBlockEnd = 0;
+    BlockContinuity continuity;
     Block lastDelivered; ///< What `process` delivered last, which a capture in the same block hands on again.
 };
 
