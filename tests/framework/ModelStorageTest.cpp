@@ -111,6 +111,18 @@ TEST_F(ModelStorage, HostsCutNameKeepsTheNameAndAnyOtherRenames) {
     EXPECT_EQ(toy.getPresetInfo().get(), (Preset{"Unknown", "", false}));
 }
 
+TEST_F(ModelStorage, TheDefaultPresetIsTheRootsOwnEvenWhenAFolderHasOneOfThatName) {
+    { const ToyPlugin installsTheFactoryPresets; }
+    writeWholeFile(presetPath(R"(Drums\Default Setting)"), presetBytes({2, 0, 0, 1, 8, 8}));
+    ToyPlugin toy;
+    EXPECT_EQ(toy.gain.getValue(), 0.5f);
+    EXPECT_EQ(toy.getPresetInfo().getPath(), presetPath("Default Setting"));
+
+    toy.setPresetName("Kick");
+    toy.setPresetName("Default Setting");
+    EXPECT_EQ(toy.getPresetInfo().getPath(), presetPath("Default Setting"));
+}
+
 TEST_F(ModelStorage, ProgramChangeLoadsLaterAndOnlyWhenEnabled) {
     ToyPlugin toy;
     toy.requestProgramChange(0, 0);
