@@ -12,6 +12,8 @@ constexpr std::string_view processorTag = "Orve";
 constexpr std::uint32_t versionWithoutBypass = 1;
 constexpr std::uint32_t processorVersion = 2;
 constexpr std::int32_t numTailWords = 1;
+/// The count of its words, and the flags.
+constexpr std::size_t tailSize = (1 + numTailWords) * sizeof(std::int32_t);
 
 constexpr std::string_view controllerTag = "OVed";
 constexpr std::uint32_t controllerVersion = 0;
@@ -63,7 +65,8 @@ std::optional<ProcessorState> readProcessorState(std::string_view bytes) {
     if (const float bypass = version == versionWithoutBypass ? 0.0f : reader.readFloat(); bypass > 0.0f)
         state.hostBypass = std::min(bypass, 1.0f);
     state.values = readCountedFloats(reader);
-    if (reader.bytesLeft() > 0 && reader.readInt() != 0)
+    // The tail may be missing, or cut; bytes too few to hold it are strays.
+    if (reader.bytesLeft() >= tailSize && reader.readInt() != 0)
         state.flags = static_cast<std::uint32_t>(reader.readInt());
 
     if (!reader.good())

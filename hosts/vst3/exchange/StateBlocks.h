@@ -29,7 +29,7 @@ struct ProcessorState {
 };
 
 std::string writeProcessorState(const ProcessorState& state);
-/// Nothing for a foreign, newer or cut block.
+/// Nothing for a foreign or newer block, or one cut before the end of its values. A cut tail reads as flags 0.
 std::optional<ProcessorState> readProcessorState(std::string_view bytes);
 
 /// The controller's block: "OVed", version 0, the editor's content scale.

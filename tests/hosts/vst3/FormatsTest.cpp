@@ -25,9 +25,15 @@ TEST(Vst3Formats, TheProcessorStateHasItsStoredLayout) {
     EXPECT_EQ(readProcessorState("Orve\1\0\0\0\0\0\0\0"s + valuesPart), (ProcessorState{"", 0.0f, {0.5f, -2.0f}, 0}));
 }
 
-TEST(Vst3Formats, AProcessorStateMayLackItsTailAndNothingElse) {
-    for (std::size_t length = 0; length < block.size(); ++length)
-        EXPECT_EQ(readProcessorState(block.substr(0, length)).has_value(), length == blockWithoutTail.size()) << length;
+TEST(Vst3Formats, AProcessorStateMayLackItsTailOrEndInStrayBytes) {
+    for (std::size_t length = 0; length < block.size(); ++length) {
+        const std::optional<ProcessorState> state = readProcessorState(block.substr(0, length));
+        ASSERT_EQ(state.has_value(), length >= blockWithoutTail.size()) << length;
+        if (state) {
+            EXPECT_EQ(std::pair(state->values, state->flags), std::pair(std::vector{0.5f, -2.0f}, 0u)) << length;
+        }
+    }
+    EXPECT_EQ(readProcessorState(block + "\7\7\7"), readProcessorState(block));
 
     // The tag, the version, and the top bytes of the two lengths.
     for (const std::size_t position : {0, 4, 11, 23}) {
