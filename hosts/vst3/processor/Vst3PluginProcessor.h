@@ -95,6 +95,7 @@ private:
     std::string presetName;
     std::uint32_t stateFlags = ProcessorState::monoKeepsSampleRate;
     bool stateSet = false;       ///< The host has restored a state, which the controller's defaults must not undo.
+    bool rateSetUp = false;      ///< The host has given a sample rate, which no state or new bus arrangement undoes.
     bool skipPresetName = false; ///< The next one belongs to defaults that were turned down.
 
     std::atomic<bool> processStateOwed{false}; ///< Asked for before this side was connected.

@@ -222,6 +222,20 @@ TEST(Vst3State, MissingValuesTakeTheirDefaultsAndSurplusOnesAreSkipped) {
     EXPECT_EQ(saveState(*rig.component), writeProcessorState(longer));
 }
 
+TEST(Vst3State, AMonoInstanceKeepsTheRateThatTheHostSetUp) {
+    Vst3Rig rig;
+    rig.arrange(kMono, kMono);
+    const std::string withoutFlags = writeProcessorState({"", 0.0f, {}, 0});
+    ASSERT_EQ(rig.setUp(96000.0), kResultOk);
+    ASSERT_EQ(loadState(*rig.component, withoutFlags), kResultOk);
+    EXPECT_EQ(rig.processor().getEnvironment().sampleRate(), 96000.0f);
+
+    for (const Vst::SpeakerArrangement arrangement : {kStereo, kMono}) {
+        ASSERT_EQ(rig.arrange(arrangement, arrangement), kResultOk);
+        EXPECT_EQ(rig.processor().getEnvironment().sampleRate(), 96000.0f);
+    }
+}
+
 TEST(Vst3State, MayArriveWithMessagesWhileAudioRuns) {
     Vst3Rig rig;
     rig.arrange(kMono, kMono);
