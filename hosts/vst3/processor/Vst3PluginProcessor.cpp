@@ -267,6 +267,7 @@ bool Vst3PluginProcessor::takeSetting(Vst::IMessage& message) {
         return true;
     }
     if (bytes && id == messageId::controllerMapping) {
+        skipPresetName = false;
         readControllerMapping(*bytes, processor->getControllerMap());
         return true;
     }
@@ -323,6 +324,7 @@ bool Vst3PluginProcessor::sendProcessState() {
             return false;
         rate = processor->getEnvironment().sampleRate();
         numChannels = processor->getNumChannels();
+        skipPresetName = false;
     }
     processStateOwed = !getPeer();
     sendIntMessage(*this, messageId::sampleRate, roundToInt(rate));

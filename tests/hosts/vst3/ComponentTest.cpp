@@ -209,6 +209,23 @@ TEST(Vst3State, TravelsThroughStreamsThatMoveAFewBytesAtATime) {
     EXPECT_EQ(stuck.bytes, state);
 }
 
+TEST(Vst3State, ARestoredNameStandsOnlyAgainstTheNameThatConnectingSends) {
+    Vst3Rig rig;
+    const auto savedName = [&] { return readProcessorState(saveState(*rig.component)).value().presetName; };
+    ASSERT_EQ(loadState(*rig.component, writeProcessorState({"Snare", 0.0f, {}, 1})), kResultOk);
+    rig.connect();
+    EXPECT_EQ(savedName(), "Snare");
+
+    // A connection whose name is lost on the way.
+    const Vst3PluginController& controller = *rig.controller;
+    sendBinaryMessage(controller, messageId::defaultParameterState,
+                      writeDefaultParameterState(rig.model().getParameters()));
+    sendBinaryMessage(controller, messageId::controllerMapping, writeControllerMapping(rig.model().getControllerMap()));
+    sendIntMessage(controller, messageId::processStateRequest, 0);
+    sendBinaryMessage(controller, messageId::presetName, "Toms");
+    EXPECT_EQ(savedName(), "Toms");
+}
+
 TEST(Vst3State, MissingValuesTakeTheirDefaultsAndSurplusOnesAreSkipped) {
     Vst3Rig rig;
     rig.start({{hostId::style, 0, 0.5}});
