@@ -139,10 +139,11 @@ void GenericPlugin::restoreState(const StateRecord& record) {
         presetLoaded = true;
     }
 
-    const bool isOtherFile = record.preset.path != presetInfo->getPath();
+    const PresetInfo::Value current = presetInfo->get();
+    const bool isOtherPreset = record.preset.path != current.path || record.preset.name != current.name;
     presetInfo->setNameAndPath(record.preset.name, record.preset.path);
     presetInfo->setModified(record.preset.modified);
-    if (isOtherFile)
+    if (isOtherPreset)
         reportPresetChange();
     postToListener(ListenerEvent::stateRestored);
 }

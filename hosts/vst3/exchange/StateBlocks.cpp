@@ -16,7 +16,8 @@ constexpr std::int32_t numTailWords = 1;
 constexpr std::size_t tailSize = (1 + numTailWords) * sizeof(std::int32_t);
 
 constexpr std::string_view controllerTag = "OVed";
-constexpr std::uint32_t controllerVersion = 0;
+constexpr std::int32_t versionWithoutModified = 0;
+constexpr std::int32_t controllerVersion = 1;
 
 std::vector<float> readCountedFloats(BinaryDataReader& reader) {
     const auto count = static_cast<std::uint32_t>(reader.readInt());
@@ -76,8 +77,9 @@ std::optional<ProcessorState> readProcessorState(std::string_view bytes) {
 
 std::string writeControllerState(const ControllerState& state) {
     return writeBlock([&](BinaryDataWriter& writer) {
-        writer.writeTag(controllerTag, controllerVersion);
+        writer.writeTag(controllerTag, static_cast<std::uint32_t>(controllerVersion));
         writer.writeFloat(state.contentScale);
+        writer.writeInt(state.presetModified.value_or(false) ? 1 : 0);
     });
 }
 
@@ -86,9 +88,12 @@ bool readControllerState(std::string_view bytes, ControllerState& state) {
         return false;
 
     BlockReader reader(bytes.substr(controllerTag.size()));
-    if (reader.readInt() >= 0) {
+    const std::int32_t version = reader.readInt();
+    if (version >= versionWithoutModified) {
         const float scale = reader.readFloat();
         state.contentScale = std::isfinite(scale) && scale > 0.0f ? scale : ControllerState::noScale;
     }
+    if (version > versionWithoutModified && reader.bytesLeft() >= sizeof(std::int32_t))
+        state.presetModified = reader.readInt() != 0;
     return true;
 }

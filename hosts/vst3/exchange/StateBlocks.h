@@ -33,13 +33,16 @@ std::string writeProcessorState(const ProcessorState& state);
 /// Nothing for a foreign or newer block, or one cut before the end of its values. A cut tail reads as flags 0.
 std::optional<ProcessorState> readProcessorState(std::string_view bytes);
 
-/// The controller's block: "OVed", version 0, the editor's content scale.
+/// The controller's block: "OVed", version 1, the editor's content scale, whether the preset was modified.
 struct ControllerState {
     static constexpr float noScale = 0.0f;
 
     float contentScale = noScale;
+    /// Since it was loaded or saved. Blocks of version 0 do not tell.
+    std::optional<bool> presetModified = std::nullopt;
 };
 
 std::string writeControllerState(const ControllerState& state);
-/// False for a foreign block. That, or a negative version, leaves `state` alone.
+/// False for a foreign block. That, or a negative version, leaves `state` alone; what the block does not hold stays
+/// too.
 [[nodiscard]] bool readControllerState(std::string_view bytes, ControllerState& state);

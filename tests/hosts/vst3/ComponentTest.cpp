@@ -191,6 +191,23 @@ TEST(Vst3State, RestoresBothHalvesAndOutlastsTheConnection) {
     EXPECT_EQ(readProcessorState(saveState(*rig.component))->presetName, "Toms");
 }
 
+TEST(Vst3State, AReopenedProjectShowsThePresetAsModifiedOnlyIfItWas) {
+    for (const bool modified : {false, true}) {
+        Vst3Rig source;
+        source.start({{hostId::ratio, 0, 0.123}});
+        source.model().getPresetInfo().setModified(modified);
+        const std::string component = saveState(*source.component);
+        const std::string controller = saveState(*source.controller);
+
+        Vst3Rig rig;
+        ASSERT_EQ(loadState(*rig.component, component), kResultOk);
+        ASSERT_EQ(loadState(*rig.controller, component, &Vst3PluginController::setComponentState), kResultOk);
+        ASSERT_EQ(loadState(*rig.controller, controller), kResultOk);
+        EXPECT_NEAR(rig.controller->getParamNormalized(hostId::ratio), 0.123, 1e-6);
+        EXPECT_EQ(rig.model().getPresetInfo().isModified(), modified);
+    }
+}
+
 TEST(Vst3State, TravelsThroughStreamsThatMoveAFewBytesAtATime) {
     Vst3Rig rig;
     rig.start({{hostId::ratio, 0, 0.123}});

@@ -43,22 +43,28 @@ TEST(Vst3Formats, AProcessorStateMayLackItsTailOrEndInStrayBytes) {
     }
 }
 
-TEST(Vst3Formats, OnlyAUsableScaleIsRestored) {
+TEST(Vst3Formats, OnlyAUsableScaleIsRestoredAndOnlyAStoredModifiedFlag) {
     struct Case {
         std::string bytes;
         bool accepted;
         float scale;
+        std::optional<bool> modified;
     };
-    for (const auto& [bytes, accepted, scale] : {Case{"OVed\0\0\0\0\0\0\xC0\x3F"s, true, 1.5f},
-                                                 {writeControllerState({1.5f}), true, 1.5f},
-                                                 {writeControllerState({INFINITY}), true, 0.0f},
-                                                 {writeControllerState({-1.0f}), true, 0.0f},
-                                                 {"OVed\0\0\0\0"s, true, 0.0f},
-                                                 {"OVed\xFF\xFF\xFF\xFF\0\0\xC0\x3F"s, true, 2.0f},
-                                                 {block, false, 2.0f}}) {
+    EXPECT_EQ(writeControllerState({1.5f, true}), "OVed\1\0\0\0\0\0\xC0\x3F\1\0\0\0"s);
+    for (const auto& [bytes, accepted, scale, modified] :
+         {Case{"OVed\0\0\0\0\0\0\xC0\x3F"s, true, 1.5f, std::nullopt},
+          {"OVed\0\0\0\0\0\0\xC0\x3F\1\0\0\0"s, true, 1.5f, std::nullopt},
+          {writeControllerState({1.5f, false}), true, 1.5f, false},
+          {writeControllerState({1.5f, true}), true, 1.5f, true},
+          {"OVed\1\0\0\0\0\0\xC0\x3F"s, true, 1.5f, std::nullopt},
+          {writeControllerState({INFINITY}), true, 0.0f, false},
+          {writeControllerState({-1.0f}), true, 0.0f, false},
+          {"OVed\0\0\0\0"s, true, 0.0f, std::nullopt},
+          {"OVed\xFF\xFF\xFF\xFF\0\0\xC0\x3F"s, true, 2.0f, std::nullopt},
+          {block, false, 2.0f, std::nullopt}}) {
         ControllerState state{2.0f};
         EXPECT_EQ(readControllerState(bytes, state), accepted);
-        EXPECT_EQ(state.contentScale, scale);
+        EXPECT_EQ(std::pair(state.contentScale, state.presetModified), std::pair(scale, modified));
     }
 }
 
