@@ -171,6 +171,8 @@ void GenericPluginInterface::handleModelEvent(GenericPlugin::ListenerEvent event
         midiMappingChanged();
         break;
     case stateRestored:
+        // The preset may differ in its modified flag alone, of which nothing else tells.
+        presetStateChanged();
         this->stateRestored();
         break;
     case controllerMapChanged:

@@ -217,8 +217,9 @@ public:
                                           int count = 0);
     [[nodiscard]] bool saveDefaultPreset();
 
-    /// Takes a name from the host, unless it equals the first `length` characters of the current one, which is all
-    /// that some hosts keep. The preset's file becomes that of the preset so named, if any. Reports nothing.
+    /// Takes a name from the host, unless it is the current one or a beginning of it at least `length` characters
+    /// long, which is all that some hosts keep. The preset's file becomes that of the preset so named, if any.
+    /// Reports nothing.
     virtual void setPresetName(const std::string& newName, int length = wholeName);
 
     /// Remembers an interface parameter's value for new instances. Any other parameter is ignored.

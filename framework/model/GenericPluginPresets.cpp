@@ -98,9 +98,11 @@ bool GenericPlugin::saveDefaultPreset() {
 }
 
 void GenericPlugin::setPresetName(const std::string& newName, int length) {
-    // A host that stores short program names hands back only their beginning.
-    const std::size_t compared = length < 0 ? std::string::npos : static_cast<std::size_t>(length);
-    if (const std::string current = presetInfo->getName(); newName.substr(0, compared) == current.substr(0, compared))
+    // A host that stores short program names hands back only their beginning, but never less than it keeps.
+    const std::string current = presetInfo->getName();
+    const bool isCut =
+        length >= 0 && newName.size() >= static_cast<std::size_t>(length) && current.starts_with(newName);
+    if (newName == current || isCut)
         return;
     const auto preset = getPresetManager().findPresetByName(newName);
     presetInfo->setNameAndPath(newName, preset ? preset->getPath() : std::string());
@@ -137,10 +139,11 @@ void GenericPlugin::restoreState(const StateRecord& record) {
         presetLoaded = true;
     }
 
-    const bool isOtherFile = record.preset.path != presetInfo->getPath();
+    const PresetInfo::Value current = presetInfo->get();
+    const bool isOtherPreset = record.preset.path != current.path || record.preset.name != current.name;
     presetInfo->setNameAndPath(record.preset.name, record.preset.path);
     presetInfo->setModified(record.preset.modified);
-    if (isOtherFile)
+    if (isOtherPreset)
         reportPresetChange();
     postToListener(ListenerEvent::stateRestored);
 }

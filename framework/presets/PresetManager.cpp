@@ -54,5 +54,11 @@ std::optional<PresetEntry> PresetManager::findPresetByProgram(int bank, int prog
 }
 
 std::optional<PresetEntry> PresetManager::findPresetByName(const std::string& name) const {
-    return findFirst(collectPresets(), [&](const PresetEntry& preset) { return preset.getName() == name; });
+    // The menu lists the root's own presets last, yet a name that sub-folders share with one of them means that one:
+    // it is where the default preset is saved.
+    const auto named = [&](const PresetEntry& preset) { return preset.getName() == name; };
+    const auto scanned = getTree();
+    if (auto own = findFirst(scanned->root.getPresets(), named))
+        return own;
+    return findFirst(scanned->collectPresets(), named);
 }

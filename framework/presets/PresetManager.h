@@ -40,7 +40,7 @@ public:
 
     std::vector<PresetEntry> collectPresets() const { return getTree()->collectPresets(); }
     std::optional<PresetEntry> findPresetByProgram(int bank, int program) const;
-    /// The first in menu order. Letter case counts.
+    /// One of the root's own, or else the first in menu order. Letter case counts.
     std::optional<PresetEntry> findPresetByName(const std::string& name) const;
 
 private:

@@ -22,6 +22,22 @@ void send(const Vst::ComponentBase& sender, const char* id, SetPayload setPayloa
     peer->notify(message);
 }
 
+/// Calls `move` (bytes done, bytes left, out bytes moved) until all `size` have moved or a call moves none, and
+/// returns how many did. A stream may move fewer than it was asked to, yet more in its next call.
+template <typename Move>
+std::size_t moveWhole(std::size_t size, Move move) {
+    std::size_t done = 0;
+    while (done < size) {
+        const auto left = static_cast<int32>(std::min<std::size_t>(size - done, std::numeric_limits<int32>::max()));
+        int32 numMoved = 0;
+        move(done, left, numMoved);
+        if (numMoved <= 0 || numMoved > left)
+            break;
+        done += static_cast<std::size_t>(numMoved);
+    }
+    return done;
+}
+
 } // namespace
 
 void sendIntMessage(const Vst::ComponentBase& sender, const char* id, std::int64_t value) {
@@ -65,20 +81,20 @@ std::string readWholeStream(IBStream* stream) {
     if (start < 0 || end <= start || end - start > std::numeric_limits<int32>::max())
         return {};
 
-    const auto size = static_cast<int32>(end - start);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    int32 numRead = 0;
-    stream->read(bytes.data(), size, &numRead);
-    return numRead == size ? bytes : std::string();
+    std::string bytes(static_cast<std::size_t>(end - start), '\0');
+    const std::size_t numRead = moveWhole(bytes.size(), [&](std::size_t done, int32 size, int32& numMoved) {
+        stream->read(bytes.data() + done, size, &numMoved);
+    });
+    return numRead == bytes.size() ? bytes : std::string();
 }
 
 tresult writeWholeStream(std::string_view bytes, IBStream* stream) {
     if (!stream)
         return kInvalidArgument;
-    const auto size = static_cast<int32>(bytes.size());
-    int32 numWritten = 0;
-    stream->write(const_cast<char*>(bytes.data()), size, &numWritten); // which only reads them
-    return toResult(numWritten == size);
+    const std::size_t numWritten = moveWhole(bytes.size(), [&](std::size_t done, int32 size, int32& numMoved) {
+        stream->write(const_cast<char*>(bytes.data() + done), size, &numMoved); // which only reads them
+    });
+    return toResult(numWritten == bytes.size());
 }
 
 void copyToHostText(std::string_view text, Vst::String128 hostText) {

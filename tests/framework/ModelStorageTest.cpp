@@ -90,16 +90,37 @@ TEST_F(ModelStorage, SavedPresetBecomesCurrentAndJoinsTheTree) {
     EXPECT_EQ(observer.takeHost(), Calls{"name"});
 }
 
-TEST_F(ModelStorage, HostsShortFormOfTheNameDoesNotRename) {
+TEST_F(ModelStorage, HostsCutNameKeepsTheNameAndAnyOtherRenames) {
     ToyPlugin toy;
-    for (const char* name : {"Default ", "Default Setting, cut at 24"}) {
+    struct Case {
+        const char* name;
+        const char* result;
+    };
+    for (const auto [name, result] : {Case{"Default ", "Default Setting"},
+                                      {"Default Settin", "Default Setting"},
+                                      {"Default", "Default"},
+                                      {"Default vocal", "Default vocal"},
+                                      {"Default Setting 2", "Default Setting 2"}}) {
+        toy.setPresetName("Default Setting");
         toy.setPresetName(name, 8);
-        EXPECT_EQ(toy.getPresetInfo().getName(), "Default Setting") << name;
+        EXPECT_EQ(toy.getPresetInfo().getName(), result) << name;
     }
     toy.setPresetName("Kick", 8);
     EXPECT_EQ(toy.getPresetInfo().getPath(), presetPath(R"(Drums\Kick)"));
     toy.setPresetName("Unknown");
     EXPECT_EQ(toy.getPresetInfo().get(), (Preset{"Unknown", "", false}));
+}
+
+TEST_F(ModelStorage, TheDefaultPresetIsTheRootsOwnEvenWhenAFolderHasOneOfThatName) {
+    { const ToyPlugin installsTheFactoryPresets; }
+    writeWholeFile(presetPath(R"(Drums\Default Setting)"), presetBytes({2, 0, 0, 1, 8, 8}));
+    ToyPlugin toy;
+    EXPECT_EQ(toy.gain.getValue(), 0.5f);
+    EXPECT_EQ(toy.getPresetInfo().getPath(), presetPath("Default Setting"));
+
+    toy.setPresetName("Kick");
+    toy.setPresetName("Default Setting");
+    EXPECT_EQ(toy.getPresetInfo().getPath(), presetPath("Default Setting"));
 }
 
 TEST_F(ModelStorage, ProgramChangeLoadsLaterAndOnlyWhenEnabled) {

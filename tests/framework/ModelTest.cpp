@@ -129,6 +129,17 @@ TEST_F(Model, UndoRestoresThePresetToo) {
     history.undo();
     EXPECT_EQ(observer.takeHost(), Calls{"loaded -1"});
     EXPECT_EQ(observer.takeEditor(), (Calls{"parameterChanged -1", "stateRestored 0"}));
+
+    // The same file under a name that the host gave it.
+    toy.getPresetInfo().setNameAndPath("Renamed", initial.path);
+    set(toy.gain, 4);
+    history.push();
+    observer.takeHost();
+    observer.takeEditor();
+    history.undo();
+    EXPECT_EQ(toy.getPresetInfo().get(), initial);
+    EXPECT_EQ(observer.takeHost(), (Calls{"loaded -1", "name"}));
+    EXPECT_EQ(observer.takeEditor(), (Calls{"parameterChanged -1", "presetChanged 0", "stateRestored 0"}));
 }
 
 TEST_F(Model, CompareAndUndoRestoreEachOthersState) {

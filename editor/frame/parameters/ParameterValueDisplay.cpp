@@ -176,11 +176,15 @@ void ParameterValueDisplay::textEntered() {
     const auto value = listener->parseItemText(*this, item, textEditor()->text().text);
     textEditor()->accepted = value.has_value();
     if (value) {
+        // A value that is the current one, or is clamped to it, is no step to undo, and must not wipe those to redo.
+        const ParameterList& parameters = editor.plugin().getParameters();
+        const std::vector<float> before = parameters.getValues();
         const gui::SafePointer self(this);
         listener->setItemValue(*this, item, *value);
         if (!self)
             return;
-        editor.recordUndoPoint();
+        if (!parameters.valuesEqual(before))
+            editor.recordUndoPoint();
     }
     MultiLabel::textEntered();
 }

@@ -3,6 +3,7 @@
 
 #include "hosts/vst3/controller/Vst3PluginController.h"
 
+#include "framework/model/PresetInfo.h"
 #include "hosts/HostParameterMap.h"
 #include "hosts/vst3/editor/Vst3WindowsEditor.h"
 #include "hosts/vst3/exchange/HiddenParameters.h"
@@ -225,7 +226,11 @@ tresult Vst3PluginController::setComponentState(IBStream* stream) {
         const std::optional<ProcessorState> restored = readProcessorState(readWholeStream(stream));
         if (!restored)
             return kResultFalse;
+        // Restored values are no edit. Whether the preset was modified comes with the controller's own state.
+        GenericPlugin::PresetInfo& preset = plugin->getPresetInfo();
+        const bool wasModified = preset.isModified();
         restored->applyTo(plugin->getParameters());
+        preset.setModified(wasModified);
 
         // The host is not told: it restored the state itself.
         std::vector<int> changed;
@@ -241,11 +246,27 @@ tresult Vst3PluginController::setComponentState(IBStream* stream) {
 }
 
 tresult Vst3PluginController::getState(IBStream* stream) {
-    return guarded([&] { return writeWholeStream(writeControllerState(state), stream); });
+    return guarded([&] {
+        if (plugin)
+            state.presetModified = plugin->getPresetInfo().isModified();
+        return writeWholeStream(writeControllerState(state), stream);
+    });
 }
 
 tresult Vst3PluginController::setState(IBStream* stream) {
-    return guarded([&] { return toResult(readControllerState(readWholeStream(stream), state)); });
+    return guarded([&] {
+        ControllerState restored{state.contentScale, std::nullopt};
+        if (!readControllerState(readWholeStream(stream), restored))
+            return kResultFalse;
+        state = restored;
+
+        GenericPlugin::PresetInfo* preset = plugin ? &plugin->getPresetInfo() : nullptr;
+        if (preset && restored.presetModified && *restored.presetModified != preset->isModified()) {
+            preset->setModified(*restored.presetModified);
+            plugin->postToListener(GenericPlugin::ListenerEvent::presetChanged);
+        }
+        return kResultOk;
+    });
 }
 
 // Units

@@ -12,9 +12,12 @@ constexpr std::string_view processorTag = "Orve";
 constexpr std::uint32_t versionWithoutBypass = 1;
 constexpr std::uint32_t processorVersion = 2;
 constexpr std::int32_t numTailWords = 1;
+/// The count of its words, and the flags.
+constexpr std::size_t tailSize = (1 + numTailWords) * sizeof(std::int32_t);
 
 constexpr std::string_view controllerTag = "OVed";
-constexpr std::uint32_t controllerVersion = 0;
+constexpr std::int32_t versionWithoutModified = 0;
+constexpr std::int32_t controllerVersion = 1;
 
 std::vector<float> readCountedFloats(BinaryDataReader& reader) {
     const auto count = static_cast<std::uint32_t>(reader.readInt());
@@ -63,7 +66,8 @@ std::optional<ProcessorState> readProcessorState(std::string_view bytes) {
     if (const float bypass = version == versionWithoutBypass ? 0.0f : reader.readFloat(); bypass > 0.0f)
         state.hostBypass = std::min(bypass, 1.0f);
     state.values = readCountedFloats(reader);
-    if (reader.bytesLeft() > 0 && reader.readInt() != 0)
+    // The tail may be missing, or cut; bytes too few to hold it are strays.
+    if (reader.bytesLeft() >= tailSize && reader.readInt() != 0)
         state.flags = static_cast<std::uint32_t>(reader.readInt());
 
     if (!reader.good())
@@ -73,8 +77,9 @@ std::optional<ProcessorState> readProcessorState(std::string_view bytes) {
 
 std::string writeControllerState(const ControllerState& state) {
     return writeBlock([&](BinaryDataWriter& writer) {
-        writer.writeTag(controllerTag, controllerVersion);
+        writer.writeTag(controllerTag, static_cast<std::uint32_t>(controllerVersion));
         writer.writeFloat(state.contentScale);
+        writer.writeInt(state.presetModified.value_or(false) ? 1 : 0);
     });
 }
 
@@ -83,9 +88,12 @@ bool readControllerState(std::string_view bytes, ControllerState& state) {
         return false;
 
     BlockReader reader(bytes.substr(controllerTag.size()));
-    if (reader.readInt() >= 0) {
+    const std::int32_t version = reader.readInt();
+    if (version >= versionWithoutModified) {
         const float scale = reader.readFloat();
         state.contentScale = std::isfinite(scale) && scale > 0.0f ? scale : ControllerState::noScale;
     }
+    if (version > versionWithoutModified && reader.bytesLeft() >= sizeof(std::int32_t))
+        state.presetModified = reader.readInt() != 0;
     return true;
 }

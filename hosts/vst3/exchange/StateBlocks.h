@@ -14,7 +14,8 @@ class ParameterList;
 ///
 ///     "Orve", version 2, preset name, host bypass (not in version 1), count and values, [count 1, flags]
 struct ProcessorState {
-    /// Without this flag a mono instance runs at the graph's default rate until the host next sets up processing.
+    /// Without this flag a mono instance runs at the graph's default rate until the host sets up processing. A rate
+    /// that the host has set up stays.
     static constexpr std::uint32_t monoKeepsSampleRate = 1;
 
     std::string presetName;
@@ -29,16 +30,19 @@ struct ProcessorState {
 };
 
 std::string writeProcessorState(const ProcessorState& state);
-/// Nothing for a foreign, newer or cut block.
+/// Nothing for a foreign or newer block, or one cut before the end of its values. A cut tail reads as flags 0.
 std::optional<ProcessorState> readProcessorState(std::string_view bytes);
 
-/// The controller's block: "OVed", version 0, the editor's content scale.
+/// The controller's block: "OVed", version 1, the editor's content scale, whether the preset was modified.
 struct ControllerState {
     static constexpr float noScale = 0.0f;
 
     float contentScale = noScale;
+    /// Since it was loaded or saved. Blocks of version 0 do not tell.
+    std::optional<bool> presetModified = std::nullopt;
 };
 
 std::string writeControllerState(const ControllerState& state);
-/// False for a foreign block. That, or a negative version, leaves `state` alone.
+/// False for a foreign block. That, or a negative version, leaves `state` alone; what the block does not hold stays
+/// too.
 [[nodiscard]] bool readControllerState(std::string_view bytes, ControllerState& state);

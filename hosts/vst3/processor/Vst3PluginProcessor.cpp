@@ -63,7 +63,7 @@ tresult Vst3PluginProcessor::terminate() {
 
         presetName.clear();
         stateFlags = ProcessorState::monoKeepsSampleRate;
-        stateSet = skipPresetName = false;
+        stateSet = skipPresetName = rateSetUp = false;
         processStateOwed = active = processing = false;
         for (std::atomic<float>& value : hiddenValues)
             value = 0.0f;
@@ -86,7 +86,7 @@ void Vst3PluginProcessor::createProcessor(int numChannels) {
 }
 
 void Vst3PluginProcessor::takeOverSettings(GenericPluginProcessor& successor, HostParameterMap& successorMap) {
-    if (stateFlags & ProcessorState::monoKeepsSampleRate)
+    if ((stateFlags & ProcessorState::monoKeepsSampleRate) || rateSetUp)
         successor.setSampleRate(processor->getEnvironment().sampleRate());
 
     // The map also remembers host values that a later entry of their chain overrides.
@@ -148,6 +148,7 @@ tresult Vst3PluginProcessor::setupProcessing(Vst::ProcessSetup& setup) {
         {
             const ScopedLock hold(getLock());
             processor->setSampleRate(rate);
+            rateSetUp = true;
         }
         sendIntMessage(*this, messageId::sampleRate, roundToInt(rate));
         return kResultOk;
@@ -217,7 +218,8 @@ void Vst3PluginProcessor::applyState(const ProcessorState& state) {
     applyHostBypass(*processor);
 
     // A change of rate reallocates what the audio thread reads, so a running instance keeps its own.
-    const bool resetsRate = processor->getNumChannels() == mono && !(stateFlags & ProcessorState::monoKeepsSampleRate);
+    const bool resetsRate =
+        processor->getNumChannels() == mono && !(stateFlags & ProcessorState::monoKeepsSampleRate) && !rateSetUp;
     if (resetsRate && !active && !processing)
         processor->setSampleRate(wave::Environment::defaultSampleRate);
 }
@@ -265,6 +267,7 @@ bool Vst3PluginProcessor::takeSetting(Vst::IMessage& message) {
         return true;
     }
     if (bytes && id == messageId::controllerMapping) {
+        skipPresetName = false;
         readControllerMapping(*bytes, processor->getControllerMap());
         return true;
     }
@@ -321,6 +324,7 @@ bool Vst3PluginProcessor::sendProcessState() {
             return false;
         rate = processor->getEnvironment().sampleRate();
         numChannels = processor->getNumChannels();
+        skipPresetName = false;
     }
     processStateOwed = !getPeer();
     sendIntMessage(*this, messageId::sampleRate, roundToInt(rate));

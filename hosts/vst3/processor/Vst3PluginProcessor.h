@@ -94,8 +94,12 @@ private:
     // Under the lock.
     std::string presetName;
     std::uint32_t stateFlags = ProcessorState::monoKeepsSampleRate;
-    bool stateSet = false;       ///< The host has restored a state, which the controller's defaults must not undo.
-    bool skipPresetName = false; ///< The next one belongs to defaults that were turned down.
+    bool stateSet = false;  ///< The host has restored a state, which the controller's defaults must not undo.
+    bool rateSetUp = false; ///< The host has given a sample rate, which no state or new bus arrangement undoes.
+    /// Connecting sends the defaults, the name, the controller map and the request for the process state, in that
+    /// order. After defaults that were turned down, the name that follows them is theirs, unless one of the last two
+    /// comes first.
+    bool skipPresetName = false;
 
     std::atomic<bool> processStateOwed{false}; ///< Asked for before this side was connected.
     std::atomic<bool> active{false};

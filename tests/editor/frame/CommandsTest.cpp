@@ -107,6 +107,18 @@ TEST_F(TopBarCommands, PresetNameDimsOnceModified) {
     EXPECT_EQ(name.color.get().alpha, 160);
 }
 
+TEST_F(TopBarCommands, PresetNameFollowsAStateThatDiffersOnlyInBeingModified) {
+    const gui::Text& name = editor->button(presets).labelPart();
+    turn(knob, 1000);
+    turn(knob, -1000);
+    window->drainEvents();
+    ASSERT_EQ(name.color.get().alpha, 160);
+
+    click(compare);
+    EXPECT_FALSE(plugin.getPresetInfo().isModified());
+    EXPECT_EQ(name.color.get().alpha, 255);
+}
+
 TEST_F(TopBarCommands, OptionsAskTheHost) {
     click(hostOptions);
     EXPECT_EQ(host.take(), Texts{"options"});

@@ -274,6 +274,30 @@ TEST_F(ValueDisplay, TypedValueReachesTheHostOnlyIfItIsANumber) {
     EXPECT_FALSE(display.isShowing());
 }
 
+TEST_F(ValueDisplay, TypedValueThatChangesNothingKeepsTheRedoSteps) {
+    const auto enter = [&](const char* text) {
+        window->doubleClick(Window::centerOf(knob));
+        window->type(text);
+        window->advance(500);
+    };
+    GenericPlugin::UndoHistory& history = plugin.getUndoHistory();
+    enter("-200");
+    history.undo();
+    history.redo();
+    history.undo();
+    ASSERT_EQ(history.getRedoCount(), 1);
+
+    for (const char* same : {"-18", "-18.00 dB"}) {
+        enter(same);
+        EXPECT_EQ(history.getRedoCount(), 1) << same;
+    }
+    history.redo();
+    for (const char* clamped : {"-200", "-1000"}) {
+        enter(clamped);
+        EXPECT_EQ(history.getUndoCount(), 1) << clamped;
+    }
+}
+
 TEST_F(ValueDisplay, TypedNoteGivesItsFrequency) {
     window->doubleClick(Window::centerOf(editor->addKnob(plugin.highPassFrequency, 300)));
     window->type("A4");

@@ -30,6 +30,47 @@ Vst::Event note(Vst::Event::EventTypes type, int32 offset) {
     return event;
 }
 
+/// Moves at most `piece` bytes in a call, as a stream over a file or a pipe may, and none at all with 0.
+struct TricklingStream final : Borrowed<IBStream> {
+    explicit TricklingStream(std::string bytes = {}, int32 piece = 5) : bytes(std::move(bytes)), piece(piece) {}
+
+    tresult PLUGIN_API read(void* buffer, int32 size, int32* numRead) override {
+        const auto count = std::min<std::size_t>(
+            {static_cast<std::size_t>(std::max(size, 0)), static_cast<std::size_t>(piece), bytes.size() - position});
+        bytes.copy(static_cast<char*>(buffer), count, position);
+        return moved(count, numRead);
+    }
+    tresult PLUGIN_API write(void* buffer, int32 size, int32* numWritten) override {
+        const auto count = static_cast<std::size_t>(std::clamp(size, 0, piece));
+        bytes.resize(std::max(bytes.size(), position + count));
+        bytes.replace(position, count, static_cast<const char*>(buffer), count);
+        return moved(count, numWritten);
+    }
+    tresult PLUGIN_API seek(int64 offset, int32 mode, int64* result) override {
+        const int64 origin = mode == kIBSeekSet   ? 0
+                             : mode == kIBSeekCur ? static_cast<int64>(position)
+                                                  : static_cast<int64>(bytes.size());
+        position = static_cast<std::size_t>(std::clamp<int64>(origin + offset, 0, static_cast<int64>(bytes.size())));
+        return tell(result);
+    }
+    tresult PLUGIN_API tell(int64* result) override {
+        if (result)
+            *result = static_cast<int64>(position);
+        return kResultOk;
+    }
+
+    tresult moved(std::size_t count, int32* numMoved) {
+        position += count;
+        if (numMoved)
+            *numMoved = static_cast<int32>(count);
+        return kResultOk;
+    }
+
+    std::string bytes;
+    std::size_t position = 0;
+    int32 piece;
+};
+
 TEST(Vst3Factory, DescribesAndMakesBothHalves) {
     const auto factory = owned(createPluginFactory());
     const FUnknownPtr<IPluginFactory3> factory3(factory);
@@ -150,6 +191,58 @@ TEST(Vst3State, RestoresBothHalvesAndOutlastsTheConnection) {
     EXPECT_EQ(readProcessorState(saveState(*rig.component))->presetName, "Toms");
 }
 
+TEST(Vst3State, AReopenedProjectShowsThePresetAsModifiedOnlyIfItWas) {
+    for (const bool modified : {false, true}) {
+        Vst3Rig source;
+        source.start({{hostId::ratio, 0, 0.123}});
+        source.model().getPresetInfo().setModified(modified);
+        const std::string component = saveState(*source.component);
+        const std::string controller = saveState(*source.controller);
+
+        Vst3Rig rig;
+        ASSERT_EQ(loadState(*rig.component, component), kResultOk);
+        ASSERT_EQ(loadState(*rig.controller, component, &Vst3PluginController::setComponentState), kResultOk);
+        ASSERT_EQ(loadState(*rig.controller, controller), kResultOk);
+        EXPECT_NEAR(rig.controller->getParamNormalized(hostId::ratio), 0.123, 1e-6);
+        EXPECT_EQ(rig.model().getPresetInfo().isModified(), modified);
+    }
+}
+
+TEST(Vst3State, TravelsThroughStreamsThatMoveAFewBytesAtATime) {
+    Vst3Rig rig;
+    rig.start({{hostId::ratio, 0, 0.123}});
+    const std::string state = saveState(*rig.component);
+
+    TricklingStream saved;
+    ASSERT_EQ(rig.component->getState(&saved), kResultOk);
+    EXPECT_EQ(saved.bytes, state);
+    TricklingStream restored(state);
+    ASSERT_EQ(rig.controller->setComponentState(&restored), kResultOk);
+    EXPECT_NEAR(rig.controller->getParamNormalized(hostId::ratio), 0.123, 1e-6);
+
+    TricklingStream stuck(state, 0);
+    EXPECT_EQ(rig.component->setState(&stuck), kResultFalse);
+    EXPECT_EQ(rig.component->getState(&stuck), kResultFalse);
+    EXPECT_EQ(stuck.bytes, state);
+}
+
+TEST(Vst3State, ARestoredNameStandsOnlyAgainstTheNameThatConnectingSends) {
+    Vst3Rig rig;
+    const auto savedName = [&] { return readProcessorState(saveState(*rig.component)).value().presetName; };
+    ASSERT_EQ(loadState(*rig.component, writeProcessorState({"Snare", 0.0f, {}, 1})), kResultOk);
+    rig.connect();
+    EXPECT_EQ(savedName(), "Snare");
+
+    // A connection whose name is lost on the way.
+    const Vst3PluginController& controller = *rig.controller;
+    sendBinaryMessage(controller, messageId::defaultParameterState,
+                      writeDefaultParameterState(rig.model().getParameters()));
+    sendBinaryMessage(controller, messageId::controllerMapping, writeControllerMapping(rig.model().getControllerMap()));
+    sendIntMessage(controller, messageId::processStateRequest, 0);
+    sendBinaryMessage(controller, messageId::presetName, "Toms");
+    EXPECT_EQ(savedName(), "Toms");
+}
+
 TEST(Vst3State, MissingValuesTakeTheirDefaultsAndSurplusOnesAreSkipped) {
     Vst3Rig rig;
     rig.start({{hostId::style, 0, 0.5}});
@@ -161,6 +254,20 @@ TEST(Vst3State, MissingValuesTakeTheirDefaultsAndSurplusOnesAreSkipped) {
     ASSERT_EQ(loadState(*rig.component, writeProcessorState(longer)), kResultOk);
     longer.values.resize(34);
     EXPECT_EQ(saveState(*rig.component), writeProcessorState(longer));
+}
+
+TEST(Vst3State, AMonoInstanceKeepsTheRateThatTheHostSetUp) {
+    Vst3Rig rig;
+    rig.arrange(kMono, kMono);
+    const std::string withoutFlags = writeProcessorState({"", 0.0f, {}, 0});
+    ASSERT_EQ(rig.setUp(96000.0), kResultOk);
+    ASSERT_EQ(loadState(*rig.component, withoutFlags), kResultOk);
+    EXPECT_EQ(rig.processor().getEnvironment().sampleRate(), 96000.0f);
+
+    for (const Vst::SpeakerArrangement arrangement : {kStereo, kMono}) {
+        ASSERT_EQ(rig.arrange(arrangement, arrangement), kResultOk);
+        EXPECT_EQ(rig.processor().getEnvironment().sampleRate(), 96000.0f);
+    }
 }
 
 TEST(Vst3State, MayArriveWithMessagesWhileAudioRuns) {

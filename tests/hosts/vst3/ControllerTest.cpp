@@ -2,6 +2,7 @@
 
 #include "core/settings/DisplayPreferences.h"
 #include "dsp/metering/LevelSourceProxy.h"
+#include "editor/frame/topbar/TopBar.h"
 #include "framework/midi/ControllerMapping.h"
 #include "framework/model/DisplayProxies.h"
 #include "framework/model/StateList.h"
@@ -213,7 +214,9 @@ TEST(Vst3View, TheHostFollowsTheLayoutAndTheScale) {
     view->setContentScaleFactor(1.5f);
     window.advance(200);
     EXPECT_EQ(frame.resizes, (std::vector<Size>{{620, 450}, {930, 675}}));
-    EXPECT_EQ(saveState(*rig.controller), writeControllerState({1.5f}));
+    ControllerState saved;
+    ASSERT_TRUE(readControllerState(saveState(*rig.controller), saved));
+    EXPECT_EQ(saved.contentScale, 1.5f);
 
     ViewRect own{0, 0, 1000, 1000};
     EXPECT_EQ(view->onSize(&own), kResultFalse);
@@ -226,6 +229,21 @@ TEST(Vst3View, TheHostFollowsTheLayoutAndTheScale) {
     EXPECT_EQ(view->findParameter(static_cast<int32>(knob.x * 1.5f), static_cast<int32>(knob.y * 1.5f), id), kResultOk);
     EXPECT_EQ(id, hostId::range);
     EXPECT_EQ(view->findParameter(-5, -5, id), kResultFalse);
+}
+
+TEST(Vst3View, ARestoredModifiedFlagReachesThePresetName) {
+    Vst3Rig rig;
+    const auto view = createView(rig);
+    ASSERT_EQ(attach(*view), kResultOk);
+    auto& window = static_cast<standIn::Window&>(view->getEditor()->ui());
+    const gui::Text& name = view->getEditor()->topBar().control(TopBarControl::presets)->labelPart();
+    const auto alphaAfter = [&](bool modified) {
+        loadState(*rig.controller, writeControllerState({0.0f, modified}));
+        window.advance(200);
+        return name.color.get().alpha;
+    };
+    const auto modified = alphaAfter(true);
+    EXPECT_LT(modified, alphaAfter(false));
 }
 
 TEST(Vst3View, ALaterViewTakesTheEditorOverAndHandsItBack) {

@@ -25,9 +25,15 @@ TEST(Vst3Formats, TheProcessorStateHasItsStoredLayout) {
     EXPECT_EQ(readProcessorState("Orve\1\0\0\0\0\0\0\0"s + valuesPart), (ProcessorState{"", 0.0f, {0.5f, -2.0f}, 0}));
 }
 
-TEST(Vst3Formats, AProcessorStateMayLackItsTailAndNothingElse) {
-    for (std::size_t length = 0; length < block.size(); ++length)
-        EXPECT_EQ(readProcessorState(block.substr(0, length)).has_value(), length == blockWithoutTail.size()) << length;
+TEST(Vst3Formats, AProcessorStateMayLackItsTailOrEndInStrayBytes) {
+    for (std::size_t length = 0; length < block.size(); ++length) {
+        const std::optional<ProcessorState> state = readProcessorState(block.substr(0, length));
+        ASSERT_EQ(state.has_value(), length >= blockWithoutTail.size()) << length;
+        if (state) {
+            EXPECT_EQ(std::pair(state->values, state->flags), std::pair(std::vector{0.5f, -2.0f}, 0u)) << length;
+        }
+    }
+    EXPECT_EQ(readProcessorState(block + "\7\7\7"), readProcessorState(block));
 
     // The tag, the version, and the top bytes of the two lengths.
     for (const std::size_t position : {0, 4, 11, 23}) {
@@ -37,22 +43,28 @@ TEST(Vst3Formats, AProcessorStateMayLackItsTailAndNothingElse) {
     }
 }
 
-TEST(Vst3Formats, OnlyAUsableScaleIsRestored) {
+TEST(Vst3Formats, OnlyAUsableScaleIsRestoredAndOnlyAStoredModifiedFlag) {
     struct Case {
         std::string bytes;
         bool accepted;
         float scale;
+        std::optional<bool> modified;
     };
-    for (const auto& [bytes, accepted, scale] : {Case{"OVed\0\0\0\0\0\0\xC0\x3F"s, true, 1.5f},
-                                                 {writeControllerState({1.5f}), true, 1.5f},
-                                                 {writeControllerState({INFINITY}), true, 0.0f},
-                                                 {writeControllerState({-1.0f}), true, 0.0f},
-                                                 {"OVed\0\0\0\0"s, true, 0.0f},
-                                                 {"OVed\xFF\xFF\xFF\xFF\0\0\xC0\x3F"s, true, 2.0f},
-                                                 {block, false, 2.0f}}) {
+    EXPECT_EQ(writeControllerState({1.5f, true}), "OVed\1\0\0\0\0\0\xC0\x3F\1\0\0\0"s);
+    for (const auto& [bytes, accepted, scale, modified] :
+         {Case{"OVed\0\0\0\0\0\0\xC0\x3F"s, true, 1.5f, std::nullopt},
+          {"OVed\0\0\0\0\0\0\xC0\x3F\1\0\0\0"s, true, 1.5f, std::nullopt},
+          {writeControllerState({1.5f, false}), true, 1.5f, false},
+          {writeControllerState({1.5f, true}), true, 1.5f, true},
+          {"OVed\1\0\0\0\0\0\xC0\x3F"s, true, 1.5f, std::nullopt},
+          {writeControllerState({INFINITY}), true, 0.0f, false},
+          {writeControllerState({-1.0f}), true, 0.0f, false},
+          {"OVed\0\0\0\0"s, true, 0.0f, std::nullopt},
+          {"OVed\xFF\xFF\xFF\xFF\0\0\xC0\x3F"s, true, 2.0f, std::nullopt},
+          {block, false, 2.0f, std::nullopt}}) {
         ControllerState state{2.0f};
         EXPECT_EQ(readControllerState(bytes, state), accepted);
-        EXPECT_EQ(state.contentScale, scale);
+        EXPECT_EQ(std::pair(state.contentScale, state.presetModified), std::pair(scale, modified));
     }
 }
 
