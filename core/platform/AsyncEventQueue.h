@@ -11,8 +11,9 @@ class AsyncEventQueue {
 public:
     virtual ~AsyncEventQueue() = default;
 
-    /// Returns at once, and neither locks nor allocates.
-    virtual void post(int code, std::int64_t data) = 0;
+    /// Returns at once, and neither locks nor allocates. False when the event is lost: the queue is full, or it has
+    /// nowhere to go.
+    virtual bool post(int code, std::int64_t data) = 0;
 
     /// Fired with the queue as its argument; `code` and `data` describe the event meanwhile.
     NotifyEvent received;

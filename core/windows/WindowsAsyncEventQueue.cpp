@@ -43,9 +43,9 @@ public:
             UnregisterClassW(windowClassName, getModuleHandle());
     }
 
-    void post(int eventCode, std::int64_t eventData) override {
-        if (window) // without one, the message would go to the calling thread's own queue
-            PostMessageW(window, eventMessage, static_cast<WPARAM>(eventCode), eventData);
+    bool post(int eventCode, std::int64_t eventData) override {
+        // Without a window the message would go to the calling thread's own queue.
+        return window && PostMessageW(window, eventMessage, static_cast<WPARAM>(eventCode), eventData) != 0;
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "dsp/wave/SubEnvironment.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace wave {
 
@@ -13,15 +14,17 @@ SubEnvironment::~SubEnvironment() {
     std::erase(parent_.subEnvironments, this);
 }
 
-void SubEnvironment::setFactor(int factor) {
-    const int clamped = std::clamp(factor, 1, maxFactor);
+bool SubEnvironment::setFactor(int factor) {
+    if (factor < 1 || factor > maxFactor || !std::has_single_bit(static_cast<unsigned>(factor)))
+        return false;
     // The converters between the two environments relay at factor 1.
-    if (clamped != factor_) {
+    if (factor != factor_) {
         parent_.endShortcuts();
         endShortcuts();
     }
-    factor_ = clamped;
+    factor_ = factor;
     setSampleRate(static_cast<float>(factor_) * parent_.sampleRate());
+    return true;
 }
 
 int SubEnvironment::rateHeadroom() const {

@@ -12,10 +12,10 @@ public:
     explicit SubEnvironment(Environment& parent);
     ~SubEnvironment() override;
 
-    /// Sets the factor (1 to `maxFactor`) and with it the rate, so a change resets this environment's nodes and
-    /// ends the shortcuts here and in the parent. They have reserved for the highest factor, which makes this safe
-    /// on the audio thread.
-    void setFactor(int factor);
+    /// Sets the factor and with it the rate, so a change resets this environment's nodes and ends the shortcuts here
+    /// and in the parent. They have reserved for the highest factor, which makes this safe on the audio thread.
+    /// The converters double or double twice, so only 1, 2 and 4 are taken; false, and nothing changes, for others.
+    bool setFactor(int factor);
 
     int factor() const { return factor_; }
     Environment& parent() const { return parent_; }

@@ -281,7 +281,9 @@ private:
     void controllerMapChanged();
 
     void openEventQueue();
+    /// Waits for the posts that are under way; later ones find no queue.
     void closeEventQueues();
+    void waitForQueueUsers() const;
     void handleQueuedEvent(void* queue);
     /// Handles the event now, unless there is a user-interface thread to post it to and this is another.
     void sendToUserInterfaceThread(QueuedEvent event, std::int64_t data);
@@ -305,6 +307,7 @@ private:
     /// Those of earlier user-interface threads stay, since another thread may be posting to one.
     std::vector<std::unique_ptr<AsyncEventQueue>> eventQueues;
     std::atomic<AsyncEventQueue*> eventQueue{nullptr};
+    std::atomic<int> queueUsers{0}; ///< Threads that are posting to a queue they found.
     std::atomic<ThreadId> uiThread;
     std::atomic<Adapter*> adapter{nullptr};
     std::atomic<Listener*> listener{nullptr};

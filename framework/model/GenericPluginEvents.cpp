@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -22,6 +23,28 @@ constexpr int programBits = 8;
 constexpr int programMask = (1 << programBits) - 1;
 
 constexpr int detachPollMs = 50;
+
+/// Holds off the closing of the queues while a thread posts to the one it found. Costs two atomic additions.
+class QueueUse {
+public:
+    QueueUse(std::atomic<int>& users, const std::atomic<AsyncEventQueue*>& current) : users(users) {
+        // Counted before the queue is read, so that closing, which clears the pointer before it waits for the
+        // count, cannot miss a thread that found the queue.
+        ++users;
+        queue_ = current;
+    }
+
+    ~QueueUse() { --users; }
+
+    QueueUse(const QueueUse&) = delete;
+    QueueUse& operator=(const QueueUse&) = delete;
+
+    AsyncEventQueue* queue() const { return queue_; }
+
+private:
+    std::atomic<int>& users;
+    AsyncEventQueue* queue_ = nullptr;
+};
 
 } // namespace
 
@@ -65,8 +88,8 @@ void GenericPlugin::setLatency(int frames) {
 }
 
 void GenericPlugin::requestProgramChange(int bank, int program) {
-    if (AsyncEventQueue* queue = eventQueue; queue && shared->settings->enableMidiProgramChanges)
-        queue->post(static_cast<int>(QueuedEvent::programChange), bank << programBits | (program & programMask));
+    if (const QueueUse use(queueUsers, eventQueue); use.queue() && shared->settings->enableMidiProgramChanges)
+        use.queue()->post(static_cast<int>(QueuedEvent::programChange), bank << programBits | (program & programMask));
 }
 
 void GenericPlugin::receive(const MidiEvent& message) {
@@ -105,19 +128,41 @@ void GenericPlugin::openEventQueue() {
 }
 
 void GenericPlugin::closeEventQueues() {
-    // Each waits for a delivery that another thread is making. The oldest go first, since they hand on to the newest.
+    if (eventQueues.empty())
+        return;
+
+    // A thread that found an older queue before the newest was opened may still be posting to it.
+    waitForQueueUsers();
+    // Each waits for a delivery that another thread is making. The older go first, since they hand on to the newest.
+    std::unique_ptr<AsyncEventQueue> newest = std::move(eventQueues.back());
+    eventQueues.pop_back();
     for (auto& queue : eventQueues)
         queue.reset();
+    eventQueues.clear();
+
+    // Whoever comes now finds no queue, and whoever found it is counted.
     eventQueue = nullptr;
+    waitForQueueUsers();
+    newest.reset();
+}
+
+void GenericPlugin::waitForQueueUsers() const {
+    // A post takes a few microseconds, and the audio thread only ever posts, so it never waits for this thread.
+    while (queueUsers != 0)
+        std::this_thread::yield();
 }
 
 void GenericPlugin::sendToUserInterfaceThread(QueuedEvent event, std::int64_t data) {
     if (!adapter && event != QueuedEvent::programChange)
         return;
-    if (AsyncEventQueue* queue = eventQueue; queue && !isUserInterfaceThread())
-        queue->post(static_cast<int>(event), data);
-    else
-        handleEvent(event, data);
+    if (!isUserInterfaceThread()) {
+        if (const QueueUse use(queueUsers, eventQueue); use.queue()) {
+            use.queue()->post(static_cast<int>(event), data);
+            return;
+        }
+    }
+    // Outside the count: the handler may take long, and closing waits for the count.
+    handleEvent(event, data);
 }
 
 void GenericPlugin::handleQueuedEvent(void* queue) {

@@ -359,6 +359,18 @@ TEST(Oversampling, ConvertersRelayAtFactorOneUntilTheFactorChanges) {
     }
 }
 
+TEST(Oversampling, OnlyFactorsThatTheConvertersRunAreTaken) {
+    RoundTrip refusing{44100, 2, noise};
+    RoundTrip plain{44100, 2, noise};
+    for (const int factor : {3, 0, 5, 8}) {
+        SCOPED_TRACE(testing::Message() << "x" << factor);
+        EXPECT_FALSE(refusing.oversampled.setFactor(factor));
+        EXPECT_EQ(refusing.oversampled.factor(), 2);
+        EXPECT_EQ(refusing.oversampled.sampleRate(), 88200.0f);
+    }
+    EXPECT_EQ(render(refusing.down, 3 * blockSize), render(plain.down, 3 * blockSize));
+}
+
 TEST(Oversampling, AChangeOfFactorNeitherAllocatesNorReplaysOldAudio) {
     for (const float rate : {25650.0f, 44100.0f, 76850.0f, 192000.0f})
         for (const int first : {1, 2, 4}) {

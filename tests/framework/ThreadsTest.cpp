@@ -115,6 +115,25 @@ TEST(Threads, AudioThreadMovesTheModelWithoutAllocatingWhileEditorsComeAndGo) {
     EXPECT_EQ(audioAllocations, 0);
 }
 
+TEST(Threads, LeavingTheHostWaitsForAPostThatIsUnderWay) {
+    ToyPlugin model;
+    model.getSharedSettings().enableMidiProgramChanges = true;
+    CountingEditor editor;
+    std::atomic<int> posts{0};
+    const auto audio = keepDoing([&] {
+        model.requestProgramChange(0, 0);
+        ++posts;
+    });
+    for (int round = 0; round < 100; ++round) {
+        model.setListener(&editor); // a fresh queue, after the last round closed them
+        model.setListener(nullptr);
+        for (const int start = posts; posts < start + 3;)
+            std::this_thread::yield();
+        model.leaveHost();
+        EXPECT_FALSE(model.hasEventQueue());
+    }
+}
+
 TEST(Threads, DetachingWaitsForTheCallThatIsRunning) {
     struct SlowEditor final : GenericPlugin::Listener {
         LockedObject* getInterfaceLock() override { return nullptr; }

@@ -45,8 +45,9 @@ public:
     }
 
     /// The tests' data fits into 32 bits.
-    void post(int eventCode, std::int64_t eventData) override {
-        events.tryPush(Event{eventCode, static_cast<std::int32_t>(eventData)});
+    bool post(int eventCode, std::int64_t eventData) override {
+        return !standIn::machine().eventQueuesAreFull &&
+               events.tryPush(Event{eventCode, static_cast<std::int32_t>(eventData)});
     }
 
     /// One at a time, because a handler may make or destroy queues.

@@ -18,6 +18,7 @@ struct Machine {
     std::string hostProgramPath = R"(C:\Host\Host.exe)";
     std::map<VersionField, std::string> versionBlock;
     bool threadsShowWindows = true;
+    bool eventQueuesAreFull = false; ///< Every post to an `AsyncEventQueue` is lost.
     MonitorSize largestMonitor{1920, 1080};
     std::vector<std::string> shellOpened;
 };

@@ -3,6 +3,8 @@
 #include "editor/frame/GenericPluginInterface.h"
 #include "editor/frame/topbar/TopBar.h"
 #include "framework/midi/ControllerMapping.h"
+#include "gui/platform/EventHub.h"
+#include "gui/platform/UserInterface.h"
 #include "gui/widgets/PopupButton.h"
 
 #include <utility>
@@ -65,8 +67,10 @@ void MidiLearnSession::controllerMoved(int controller) {
 }
 
 void MidiLearnSession::requestRefresh() {
+    // A refresh that a full queue dropped is not waited for: the next request posts again.
     if (overlay_ && !std::exchange(refreshPending, true))
-        frame.postEvent(EditorEvent::refreshLearnOverlay);
+        refreshPending = frame.ui().eventHub()->post(static_cast<int>(EditorEvent::refreshLearnOverlay), 0,
+                                                     gui::EventQueue::uiThread);
 }
 
 void MidiLearnSession::refreshOverlay() {

@@ -20,10 +20,9 @@ bool ThreadRelay::run(int code, std::int64_t data) {
     AsyncEventQueue* target = queue;
     if (!target && !runsInPlace)
         return false;
-    if (!target || thread == getCurrentThreadId())
-        handler(code, data);
-    else
-        target->post(code, data);
+    if (target && thread != getCurrentThreadId())
+        return target->post(code, data);
+    handler(code, data);
     return true;
 }
 

@@ -23,7 +23,7 @@ public:
     void close();
 
     /// At once on the relay's thread. From any other it is posted, without a lock or an allocation. False, and
-    /// nothing will run, while the relay has nowhere to run it.
+    /// nothing will run, while the relay has nowhere to run it or the post is lost.
     bool run(int code, std::int64_t data);
 
 private:

@@ -56,6 +56,8 @@ tresult Vst3PluginProcessor::initialize(FUnknown* context) {
 }
 
 tresult Vst3PluginProcessor::terminate() {
+    if (processing)
+        return kResultFalse;
     {
         const ScopedLock hold(getLock());
         hostMap.reset();
@@ -114,7 +116,7 @@ void Vst3PluginProcessor::setupBuses() {
 
 tresult Vst3PluginProcessor::setBusArrangements(Vst::SpeakerArrangement* inputs, int32 numInputs,
                                                 Vst::SpeakerArrangement* outputs, int32 numOutputs) {
-    if (!processor || !outputs || numOutputs < 1)
+    if (!processor || processing || !outputs || numOutputs < 1)
         return kResultFalse;
     const std::optional<int> numChannels = channelCountFor(outputs[0], processor->getFeatures());
     const bool inputMatches = inputs && numInputs >= 1 && inputs[0] == outputs[0];
@@ -138,7 +140,7 @@ void Vst3PluginProcessor::changeChannelCount(int numChannels) {
 }
 
 tresult Vst3PluginProcessor::setupProcessing(Vst::ProcessSetup& setup) {
-    if (!processor || !isUsableSampleRate(setup.sampleRate) ||
+    if (!processor || processing || !isUsableSampleRate(setup.sampleRate) ||
         canProcessSampleSize(setup.symbolicSampleSize) != kResultOk)
         return kResultFalse;
 

@@ -15,7 +15,8 @@ class HostParameterMap;
 /// The VST 3 component: the audio half, as a host sees it.
 ///
 /// `process` takes no lock and allocates nothing. States and messages may arrive while it runs; the calls that set up
-/// buses and rates may not. Between `terminate` and the next `initialize` every call is refused.
+/// buses and rates, and `terminate`, replace what it reads, so they are refused while the host processes. Between
+/// `terminate` and the next `initialize` every call is refused.
 class Vst3PluginProcessor final : public Vst3AudioEffect,
                                   private GenericPluginProcessor::ProcessorAdapter,
                                   private LockedObject {

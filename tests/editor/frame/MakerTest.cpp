@@ -172,4 +172,20 @@ TEST_F(MidiLearn, PanelSpansTheWindowAndTheSelectionFollowsARebinding) {
     EXPECT_EQ(map.getEntry(4), plugin.knee.getIndex());
 }
 
+TEST_F(MidiLearn, TheSelectionFollowsARebindingOnceTheFullQueueHasRoomAgain) {
+    begin();
+    window->click(knob);
+    // Events that nobody acts on, until the queue takes no more.
+    const auto hub = editor->ui().eventHub();
+    while (hub->post(static_cast<int>(EditorEvent::openWebAddress), 0, gui::EventQueue::uiThread)) {
+    }
+    editor->bindControl(plugin.knee, &knob);
+    window->drainEvents();
+
+    editor->bindControl(plugin.range, &knob);
+    window->drainEvents();
+    moveController(4);
+    EXPECT_EQ(map.getEntry(4), plugin.range.getIndex());
+}
+
 } // namespace

@@ -100,6 +100,8 @@ TEST(Vst3Life, BothHalvesRefuseCallsWhileTerminatedAndStartAgain) {
     rig.start();
     const std::string state = saveState(*rig.component);
     const auto message = owned(rig.component->allocateMessage());
+    rig.component->setProcessing(false);
+    rig.component->setActive(false);
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(rig.component->terminate(), kResultOk);
         EXPECT_EQ(rig.controller->terminate(), kResultOk);
@@ -130,6 +132,27 @@ TEST(Vst3Life, BothHalvesRefuseCallsWhileTerminatedAndStartAgain) {
 
     rig.controller = nullptr; // without `terminate`
     EXPECT_EQ(rig.handler.references + rig.toComponent.references, 0u);
+}
+
+TEST(Vst3Life, WhatTheAudioThreadReadsStaysUntilProcessingStops) {
+    Vst3Rig rig;
+    rig.start();
+    const GenericPluginProcessor* running = rig.component->getProcessor();
+    EXPECT_EQ(rig.arrange(kMono, kMono), kResultFalse);
+    EXPECT_EQ(rig.setUp(96000.0), kResultFalse);
+    EXPECT_EQ(rig.component->terminate(), kResultFalse);
+    ASSERT_EQ(rig.component->getProcessor(), running);
+    EXPECT_EQ(running->getNumChannels(), 2);
+    EXPECT_EQ(running->getEnvironment().sampleRate(), 48000.0f);
+    Block block(16, 0.5f);
+    EXPECT_EQ(rig.process(block), kResultOk);
+    EXPECT_EQ(rig.takeMessages(), Log{});
+
+    rig.component->setProcessing(false);
+    EXPECT_EQ(rig.arrange(kMono, kMono), kResultOk);
+    EXPECT_EQ(rig.setUp(96000.0), kResultOk);
+    EXPECT_EQ(rig.processor().getEnvironment().sampleRate(), 96000.0f);
+    EXPECT_EQ(rig.component->terminate(), kResultOk);
 }
 
 TEST(Vst3Buses, MonoKeepsSettingsAndWhichBusesAreActive) {

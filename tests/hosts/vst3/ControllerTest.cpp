@@ -171,6 +171,22 @@ TEST(Vst3Controller, WhatOtherThreadsAskForIsSentOnItsOwn) {
     EXPECT_EQ(rig.processorValue(hostId::style), ducking);
 }
 
+TEST(Vst3Controller, AMeterRequestThatIsLostIsMadeAgain) {
+    Vst3Rig rig;
+    rig.start();
+    const auto exchangeOnAnotherThread = [&] {
+        std::thread([&] { rig.model().getAdapter()->exchangeRealTimeData(); }).join();
+        standIn::dispatchEvents();
+    };
+    standIn::machine().eventQueuesAreFull = true;
+    exchangeOnAnotherThread();
+    EXPECT_EQ(rig.takeMessages(), Log{});
+
+    standIn::machine().eventQueuesAreFull = false;
+    exchangeOnAnotherThread();
+    EXPECT_EQ(rig.takeMessages(), (Log{"RealTimeRequest", "RealTimeData"}));
+}
+
 TEST(Vst3Controller, AConnectionMadeOnAWorkerThreadStillCarriesTheLatency) {
     Vst3Rig rig;
     standIn::machine().threadsShowWindows = false;
