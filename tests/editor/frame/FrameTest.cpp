@@ -192,6 +192,19 @@ TEST_F(Size, RefusalIsExplainedEvenWithHintsOff) {
     EXPECT_TRUE(shownHint().starts_with("Your host cannot dynamically resize"));
 }
 
+TEST_F(Size, RefusalStaysUntilClickedThoughAHoverHintWasOnItsWay) {
+    host.resizes = false;
+    window->move({5.0f, 200.0f});
+    window->move(Window::centerOf(editor->addKnob(plugin.threshold, 500, 200)));
+    window->advance(1000);
+    automate(plugin.expertMode, 1.0f);
+    window->advance(2000);
+    EXPECT_TRUE(shownHint().starts_with("Your host cannot dynamically resize"));
+
+    window->click(hint());
+    EXPECT_EQ(shownHint(), "");
+}
+
 TEST_F(Size, FixedEditorSnapsBackAndAsksAgainAtANewScale) {
     window->rootControl().setSize(700.0f, 400.0f);
     EXPECT_EQ(window->rootControl().localBounds(), (gui::Rect{0.0f, 0.0f, 620.0f, 321.0f}));
