@@ -10,7 +10,9 @@ bool Vst2PluginEditor::open(gui::NativeWindow parent) {
     if (editor)
         return true;
 
-    editor = openEditor(parent, adapter.plugin(), *this, isScaleForced() ? 0.0f : contentScale);
+    const bool hostNamedScale = contentScale != 0.0f && !isScaleForced();
+    editor = openEditor(parent, adapter.plugin(), *this, hostNamedScale ? contentScale : 0.0f,
+                        hostNamedScale ? ScaleSource::host : ScaleSource::system);
     if (adapter.host().getVendorString() == makerName && editor)
         editor->hostVendorHook();
     return editor != nullptr;
