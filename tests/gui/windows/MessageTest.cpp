@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 
 namespace gui {
 namespace {
@@ -282,6 +283,22 @@ TEST_F(Messages, FileDialogsReturnPathsAndLeaveTheCurrentDirectoryAlone) {
     }
     EXPECT_EQ(save->path.get(), folder + "Caf\u00E9.ovp");
     EXPECT_EQ(std::filesystem::current_path(), directory);
+
+    // The open dialog moves the current directory to the chosen file's folder unless it is put back.
+    const auto elsewhere = std::filesystem::temp_directory_path() / "NoctaOpenDialogTest";
+    std::filesystem::create_directories(elsewhere);
+    const auto chosen = elsewhere / "Chosen.ovp";
+    std::ofstream(chosen) << "preset";
+    const auto open = ui->createOpenDialog();
+    open->filter = "Presets (*.ovp)|*.ovp";
+    open->initialFolder = folder;
+    {
+        const User user = pressing(IDOK, [&](HWND) { SetWindowTextW(GetFocus(), chosen.c_str()); });
+        EXPECT_TRUE(open->run());
+    }
+    EXPECT_EQ(open->path.get(), utf16ToUtf8(chosen.wstring()));
+    EXPECT_EQ(std::filesystem::current_path(), directory);
+    std::filesystem::remove_all(elsewhere);
 
     const auto browse = ui->createSelectFolderDialog();
     browse->path = folder;
