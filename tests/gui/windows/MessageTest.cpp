@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <objbase.h>
+
 namespace gui {
 namespace {
 
@@ -303,6 +305,22 @@ TEST_F(Messages, FileDialogsReturnPathsAndLeaveTheCurrentDirectoryAlone) {
     const auto browse = ui->createSelectFolderDialog();
     browse->path = folder;
     const User user = pressing(IDOK, [&](HWND) { EXPECT_FALSE(IsWindowEnabled(host)); });
+    EXPECT_TRUE(browse->run());
+    EXPECT_EQ(browse->path.get(), folder);
+}
+
+TEST_F(Messages, TheFolderDialogOpensOnAThreadOfMultithreadedCom) {
+    struct MultithreadedCom {
+        MultithreadedCom() { EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK); }
+        MultithreadedCom(const MultithreadedCom&) = delete;
+        ~MultithreadedCom() { CoUninitialize(); }
+    };
+    ASSERT_NO_FATAL_FAILURE(open(graphicsMode::gdi));
+    const std::string folder = utf16ToUtf8(std::filesystem::temp_directory_path().append("").wstring());
+    const MultithreadedCom com;
+    const auto browse = ui->createSelectFolderDialog();
+    browse->path = folder;
+    const User user = pressing(IDOK);
     EXPECT_TRUE(browse->run());
     EXPECT_EQ(browse->path.get(), folder);
 }
