@@ -36,6 +36,17 @@ TEST_F(Frame, AutomationAllocatesNothing) {
     EXPECT_EQ(allocations.count(), 0);
 }
 
+TEST_F(Frame, KnobsCatchUpWithChangesThatAFullQueueDropped) {
+    const gui::Knob& knob = editor->addKnob(plugin.threshold);
+    constexpr int noEvent = 1;
+    while (window->eventHub()->post(noEvent, 0, gui::EventQueue::frame))
+        ;
+    automate(plugin.threshold, 0.75f);
+    window->drainEvents();
+    window->advance(100);
+    EXPECT_FLOAT_EQ(knob.normalizedValue(), 0.75f);
+}
+
 TEST_F(Frame, WorksWithoutAHost) {
     close();
     TestEditor alone(makeWindow(), plugin, nullptr);
