@@ -15,11 +15,13 @@ void EditorCloser::operator()(GenericPluginInterface* editor) const {
 }
 
 HostedEditor openEditor(gui::NativeWindow parent, NoctaPlugin& plugin,
-                        GenericPluginInterface::InterfaceListener& listener, float scale) {
+                        GenericPluginInterface::InterfaceListener& listener, float scale, ScaleSource source) {
     const gui::Rect placement{0.0f, 0.0f, static_cast<float>(plugin.getEditorWidth()),
                               static_cast<float>(plugin.getEditorHeight())};
     try {
         std::unique_ptr<gui::UserInterface> window = gui::createUserInterface(parent, placement, scale);
+        if (window && source == ScaleSource::host && !isScaleForced())
+            window->backing().setHostScale(scale);
         return HostedEditor(window ? new NoctaInterface(std::move(window), plugin, &listener) : nullptr);
     } catch (const std::exception&) {
         return nullptr;
@@ -41,7 +43,7 @@ int toWindowPixels(int logicalLength, float scale) {
 
 void setEditorScale(GenericPluginInterface& editor, float scale) {
     const gui::RootLock hold(editor.rootControl());
-    editor.ui().backing().setScale(scale);
+    editor.ui().backing().setHostScale(scale);
 }
 
 void resizeParentWindows(gui::UserInterface& window, int width, int height) {

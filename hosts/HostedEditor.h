@@ -16,10 +16,13 @@ struct EditorCloser {
 
 using HostedEditor = std::unique_ptr<GenericPluginInterface, EditorCloser>;
 
+/// Who named an editor's scale. The system's follows the editor's monitor; a host's holds until the host names another.
+enum class ScaleSource { system, host };
+
 /// Opens the product's editor in `parent`, at the model's size. A `scale` of 0 lets the system choose. The model and
 /// the listener must outlive it. Null when it cannot be made; nothing is thrown.
 HostedEditor openEditor(gui::NativeWindow parent, NoctaPlugin& plugin,
-                        GenericPluginInterface::InterfaceListener& listener, float scale);
+                        GenericPluginInterface::InterfaceListener& listener, float scale, ScaleSource source);
 
 /// The user's settings have chosen a scale, which holds over the host's.
 bool isScaleForced();
@@ -30,7 +33,8 @@ float getOpeningScale(float namedScale);
 /// A logical length in window pixels, with halves rounded away from zero.
 int toWindowPixels(int logicalLength, float scale);
 
-/// Gives an open editor the host's content scale, under the root lock. The host may close the editor meanwhile.
+/// Gives an open editor the host's content scale, which holds from then on, under the root lock. The host may close
+/// the editor meanwhile.
 void setEditorScale(GenericPluginInterface& editor, float scale);
 
 /// For a host that does not resize its window: resizes the editor's window and those around it. In logical units.

@@ -113,7 +113,16 @@ LockedObject* GenericPluginInterface::getInterfaceLock() {
 void GenericPluginInterface::postEvent(std::int32_t code, std::int32_t argument) {
     // Values are shown by the very next frame, so that automation moves a knob smoothly.
     const bool showsValue = code == static_cast<std::int32_t>(GenericPlugin::ListenerEvent::parameterChanged);
-    ui().eventHub()->post(code, argument, showsValue ? gui::EventQueue::frame : gui::EventQueue::uiThread);
+    if (!ui().eventHub()->post(code, argument, showsValue ? gui::EventQueue::frame : gui::EventQueue::uiThread))
+        eventsDropped = true;
+}
+
+void GenericPluginInterface::catchUpAfterDroppedEvents() {
+    // The queues have been drained since, so there is room again. Should there not be, the next frame tries again.
+    if (!eventsDropped.exchange(false))
+        return;
+    postEvent(static_cast<std::int32_t>(GenericPlugin::ListenerEvent::parameterChanged), GenericPlugin::allParameters);
+    postEvent(static_cast<std::int32_t>(GenericPlugin::ListenerEvent::channelCountChanged), 0);
 }
 
 void GenericPluginInterface::handleEvent(int code, int argument) {
@@ -200,6 +209,7 @@ void GenericPluginInterface::frameTick() {
     // Display data is guarded by the lock of the model's own listener, and by no other editor's.
     if (!isAttached())
         return;
+    catchUpAfterDroppedEvents();
     if (auto* adapter = plugin_.getAdapter())
         adapter->exchangeRealTimeData();
     while (const auto event = plugin_.takeEditorMidiEvent())

@@ -8,6 +8,7 @@
 #include "framework/model/Listener.h"
 #include "gui/platform/UserInterface.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,7 +115,7 @@ public:
     // Events.
 
     LockedObject* getInterfaceLock() final;
-    /// Any thread, the audio thread too. A full queue drops the event.
+    /// Any thread, the audio thread too. A full queue drops the event, and the next frame shows the model afresh.
     void postEvent(std::int32_t code, std::int32_t argument) final;
     void postEvent(EditorEvent event, int argument = 0) { postEvent(static_cast<std::int32_t>(event), argument); }
     void handleEvent(int code, int argument) override;
@@ -224,6 +225,7 @@ private:
     void dialogClosed();
     bool isAttached() const { return plugin_.getListener() == this; }
     void disconnect();
+    void catchUpAfterDroppedEvents();
 
     GenericPlugin& plugin_;
     InterfaceListener* interfaceListener_;
@@ -251,5 +253,7 @@ private:
     gui::SafePointer<gui::Control> dialogToDelete;
     std::string pendingWebAddress;
     bool connected = true;
+    /// Set by any thread whose event did not fit into a queue.
+    std::atomic<bool> eventsDropped{false};
     gui::Lifetime lifetime;
 };

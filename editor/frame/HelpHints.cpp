@@ -35,8 +35,11 @@ void HelpHints::showHelpText(const std::string& text, Options options) {
         frame.ui().helpEnabled = true;
         return;
     }
-    if (options.untilClicked)
+    if (options.untilClicked) {
+        // A hover hint on its way would replace the message before anyone could read it.
+        frame.ui().dropHelpText();
         prepareHelpHint();
+    }
     frame.rootControl().bringToFront(*window);
 }
 

@@ -119,7 +119,6 @@ void ExpertPanel::buildSideChainSwitch() {
     gui::ToggleButton& internal = placer.addToggleButton(299, 319, halfStyle("Left"));
     internal.labelOffsetX = 7.0f;
     internal.labelPart().text = "In";
-    internal.helpText = hint::sideChainInput;
 
     auto& external = placer.addAnimated<gui::Button>(344, 319, halfStyle("Right"));
     external.iconAlignment = gui::Alignment::right;
@@ -132,6 +131,8 @@ void ExpertPanel::buildSideChainSwitch() {
         editor.bindControl(model.sideChainInputSignal, &internal);
     else
         internal.visible = false;
+    // Binding gave the switch the parameter's text, which tells less than its own.
+    internal.helpText = hint::sideChainInput;
 }
 
 void ExpertPanel::buildFilterController() {

@@ -33,6 +33,11 @@ void DeviceBacking::setScale(float systemScale) {
     }
 }
 
+void DeviceBacking::setHostScale(float hostScale) {
+    hasHostScale_ = true;
+    setScale(hostScale);
+}
+
 void DeviceBacking::addListener(BackingScaleListener& listener) {
     listeners.push_back(&listener);
 }

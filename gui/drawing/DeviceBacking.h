@@ -30,6 +30,11 @@ public:
     /// remove listeners meanwhile; one added then is not told. One of them may destroy the backing.
     void setScale(float systemScale);
 
+    /// As `setScale`, for a scale that a host has named. It holds from then on, so the window no longer follows its
+    /// monitor.
+    void setHostScale(float hostScale);
+    bool hasHostScale() const { return hasHostScale_; }
+
     void addListener(BackingScaleListener& listener);
     void removeListener(BackingScaleListener& listener);
     void clearListeners();
@@ -38,6 +43,7 @@ private:
     void dropVacancies();
 
     float scale_ = 1.0f;
+    bool hasHostScale_ = false;
     /// While the list is being walked, a removed listener leaves a null.
     std::vector<BackingScaleListener*> listeners;
     int walkDepth = 0;

@@ -107,6 +107,12 @@ void UserInterface::clearHelpText() {
         hub->showHelpHint({});
 }
 
+void UserInterface::dropHelpText() {
+    if (helpTimer)
+        helpTimer->stop();
+    helpText.clear();
+}
+
 void UserInterface::showHelpText() {
     helpTimer->stop();
     hub->showHelpHint(std::string(helpText));

@@ -101,6 +101,8 @@ public:
     /// Has the listeners show the text in 1.5 s. An empty text hides or cancels the hint.
     void setHelpText(const std::string& text);
     void clearHelpText();
+    /// Forgets the text, shown or still waiting for its delay, and tells nobody: the hint has something else to show.
+    void dropHelpText();
 
     // The background.
 

@@ -202,7 +202,7 @@ void WindowsControl::doHousekeeping() {
 }
 
 void WindowsControl::followMonitor() {
-    if (isBackingScaleForced() || isChangingMonitor || isAnyWindowBeingMoved())
+    if (isBackingScaleForced() || ui().backing().hasHostScale() || isChangingMonitor || isAnyWindowBeingMoved())
         return;
     const PixelRect rect = windowRectOf(window());
     if (std::exchange(lastWindowRect, rect) == rect)

@@ -12,8 +12,8 @@ namespace gui {
 class WindowsTimer;
 
 /// The root control of a window on Windows. It turns the window's messages into pointer input and timer events, keeps
-/// the window and its own frame the same size, follows the window from monitor to monitor and drains the event hub
-/// every 50 ms. Its subclasses paint.
+/// the window and its own frame the same size, follows the window from monitor to monitor (unless the user's settings
+/// or the host fix the scale) and drains the event hub every 50 ms. Its subclasses paint.
 class WindowsControl : public RootControl {
 public:
     /// Throws `std::runtime_error` if the window cannot be made.

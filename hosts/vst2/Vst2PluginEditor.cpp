@@ -10,7 +10,9 @@ bool Vst2PluginEditor::open(gui::NativeWindow parent) {
     if (editor)
         return true;
 
-    editor = openEditor(parent, adapter.plugin(), *this, isScaleForced() ? 0.0f : contentScale);
+    const bool hostNamedScale = contentScale != 0.0f && !isScaleForced();
+    editor = openEditor(parent, adapter.plugin(), *this, hostNamedScale ? contentScale : 0.0f,
+                        hostNamedScale ? ScaleSource::host : ScaleSource::system);
     if (adapter.host().getVendorString() == makerName && editor)
         editor->hostVendorHook();
     return editor != nullptr;
@@ -40,17 +42,38 @@ void Vst2PluginEditor::beginEdit(int index) {
     if (!adapter.plugin().isParameterIndex(index))
         return;
 
-    adapter.parameterMap().forEachEntry(index, [this](int hostIndex) { adapter.host().beginEdit(hostIndex); });
+    beginHostGesture(index);
     // So that recorded automation starts from the present value.
     performEdit(index, adapter.plugin().getParameter(index).getValue());
 }
 
 void Vst2PluginEditor::performEdit(int index, float value) {
+    if (!adapter.plugin().isParameterIndex(index))
+        return;
+    // Inside the editor's gesture if there is one. A typed value comes alone, and some hosts record automation only
+    // inside a gesture.
+    beginHostGesture(index);
     adapter.automateHostParameter(index, value);
+    endHostGesture(index);
 }
 
 void Vst2PluginEditor::endEdit(int index) {
-    adapter.parameterMap().forEachEntry(index, [this](int hostIndex) { adapter.host().endEdit(hostIndex); });
+    endHostGesture(index);
+}
+
+void Vst2PluginEditor::beginHostGesture(int index) {
+    if (++gestureDepths[index] == 1)
+        adapter.parameterMap().forEachEntry(index, [this](int hostIndex) { adapter.host().beginEdit(hostIndex); });
+}
+
+void Vst2PluginEditor::endHostGesture(int index) {
+    const auto open = gestureDepths.find(index);
+    if (open == gestureDepths.end())
+        return;
+    if (--open->second == 0) {
+        gestureDepths.erase(open);
+        adapter.parameterMap().forEachEntry(index, [this](int hostIndex) { adapter.host().endEdit(hostIndex); });
+    }
 }
 
 int Vst2PluginEditor::requestHost(HostRequest request) {

@@ -3,6 +3,8 @@
 #include "hosts/HostedEditor.h"
 #include "hosts/vst2/Vst2Interface.h"
 
+#include <map>
+
 class Vst2PluginAdapter;
 
 /// The editor as a VST 2.4 host sees it, and the host as the editor sees it. It lives as long as the effect, and holds
@@ -29,9 +31,13 @@ private:
     bool requestResize(int width, int height) override;
 
     float getScale() const;
+    void beginHostGesture(int index);
+    void endHostGesture(int index);
 
     Vst2PluginAdapter& adapter;
     vst2::EditorRect rect;
     float contentScale = 0.0f; ///< 0 until the host has named one.
+    /// The open gestures, by plug-in parameter. The host hears of the outermost only.
+    std::map<int, int> gestureDepths;
     HostedEditor editor;
 };

@@ -4,10 +4,32 @@
 #include "gui/windows/dialogs/ModalLoop.h"
 
 #include <array>
+#include <string>
 
 #include <commdlg.h>
 
 namespace gui {
+namespace {
+
+/// The current directory is the host's. An open dialog moves it to the chosen file's folder whatever its flags say.
+class CurrentDirectoryKeeper {
+public:
+    CurrentDirectoryKeeper() {
+        saved.resize(GetCurrentDirectoryW(0, nullptr));
+        saved.resize(GetCurrentDirectoryW(static_cast<DWORD>(saved.size()), saved.data()));
+    }
+    CurrentDirectoryKeeper(const CurrentDirectoryKeeper&) = delete;
+    CurrentDirectoryKeeper& operator=(const CurrentDirectoryKeeper&) = delete;
+    ~CurrentDirectoryKeeper() {
+        if (!saved.empty())
+            SetCurrentDirectoryW(saved.c_str());
+    }
+
+private:
+    std::wstring saved;
+};
+
+} // namespace
 
 bool WindowsOpenSaveDialog::run() {
     if (!root)
@@ -25,11 +47,11 @@ bool WindowsOpenSaveDialog::run() {
     request.nMaxFile = static_cast<DWORD>(chosen.size());
     request.lpstrInitialDir = folder.c_str();
     request.lpstrDefExt = extension.c_str();
-    // The current directory is the host's.
     request.Flags = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
     {
         const ModalLoop modal(*root);
         request.hwndOwner = modal.owner();
+        const CurrentDirectoryKeeper hostsDirectory;
         const bool confirmed = mode == Mode::open ? GetOpenFileNameW(&request) : GetSaveFileNameW(&request);
         if (!confirmed || !modal.rootAlive())
             return false;

@@ -20,16 +20,19 @@ int CALLBACK selectStartFolder(HWND dialog, UINT message, LPARAM /*parameter*/, 
 }
 
 std::optional<std::string> browseForFolder(HWND owner, const std::wstring& prompt, const std::wstring& startFolder) {
-    if (FAILED(OleInitialize(nullptr)))
-        return std::nullopt;
-    const ScopeExit uninitialize([] { OleUninitialize(); });
+    // A host thread that runs multithreaded COM refuses OLE, and with it the dialog's new style. The old style works.
+    const bool withOle = SUCCEEDED(OleInitialize(nullptr));
+    const ScopeExit uninitialize([withOle] {
+        if (withOle)
+            OleUninitialize();
+    });
 
     std::array<wchar_t, MAX_PATH> displayName{};
     BROWSEINFOW request{};
     request.hwndOwner = owner;
     request.pszDisplayName = displayName.data();
     request.lpszTitle = prompt.c_str();
-    request.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    request.ulFlags = BIF_RETURNONLYFSDIRS | (withOle ? BIF_NEWDIALOGSTYLE : 0);
     request.lpfn = selectStartFolder;
     request.lParam = reinterpret_cast<LPARAM>(startFolder.c_str());
 

@@ -99,6 +99,12 @@ public:
     /// The scale that the editor last had, or `ControllerState::noScale`.
     float getContentScale() const { return state.contentScale; }
     void setContentScale(float scale) { state.contentScale = scale; }
+    /// A scale that the host named, which holds over the monitor's from then on.
+    void setHostContentScale(float scale) {
+        state.contentScale = scale;
+        hostNamedScale = true;
+    }
+    bool hasHostContentScale() const { return hostNamedScale; }
 
     /// Gestures nest, and the host hears of the outermost.
     tresult beginEdit(Vst::ParamID id) override;
@@ -148,4 +154,5 @@ private:
     std::vector<Vst3PluginEditor*> editors;
     std::map<Vst::ParamID, int> gestureDepths;
     ControllerState state;
+    bool hostNamedScale = false;
 };

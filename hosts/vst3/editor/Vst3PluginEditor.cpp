@@ -65,7 +65,7 @@ tresult Vst3PluginEditor::attached(void* parent, FIDString type) {
 void Vst3PluginEditor::createEditor() {
     if (!pluginController)
         return;
-    editor = openEditor(systemWindow, pluginController->getPlugin(), *this, getContentScale());
+    editor = openEditor(systemWindow, pluginController->getPlugin(), *this, getContentScale(), getScaleSource());
     updateSize();
 }
 
@@ -76,7 +76,7 @@ void Vst3PluginEditor::closeEditor() {
 
 void Vst3PluginEditor::reopenEditor() {
     NoctaPlugin& plugin = pluginController->getPlugin();
-    editor = openEditor(systemWindow, plugin, *this, getContentScale());
+    editor = openEditor(systemWindow, plugin, *this, getContentScale(), getScaleSource());
     if (editor && !haveSameSize(getRect(), getWantedSize()))
         requestResize(plugin.getEditorWidth(), plugin.getEditorHeight());
 }
@@ -95,6 +95,10 @@ tresult Vst3PluginEditor::setFrame(IPlugFrame* newFrame) {
 
 float Vst3PluginEditor::getContentScale() const {
     return editor ? editor->ui().scale() : getOpeningScale(pluginController->getContentScale());
+}
+
+ScaleSource Vst3PluginEditor::getScaleSource() const {
+    return pluginController->hasHostContentScale() ? ScaleSource::host : ScaleSource::system;
 }
 
 ViewRect Vst3PluginEditor::getWantedSize() const {
@@ -164,7 +168,7 @@ tresult Vst3PluginEditor::setContentScaleFactor(float factor) {
     return guarded([&] {
         const IPtr<IPlugView> keepAlive(this);
         const float scale = gui::DeviceBacking::snapScale(factor);
-        pluginController->setContentScale(scale);
+        pluginController->setHostContentScale(scale);
         // An open editor answers by asking for its new size.
         if (editor)
             setEditorScale(*editor, scale);

@@ -64,6 +64,7 @@ protected:
 
 private:
     float getContentScale() const;
+    ScaleSource getScaleSource() const;
     Steinberg::ViewRect getWantedSize() const;
     void updateSize();
 

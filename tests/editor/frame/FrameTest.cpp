@@ -36,6 +36,17 @@ TEST_F(Frame, AutomationAllocatesNothing) {
     EXPECT_EQ(allocations.count(), 0);
 }
 
+TEST_F(Frame, KnobsCatchUpWithChangesThatAFullQueueDropped) {
+    const gui::Knob& knob = editor->addKnob(plugin.threshold);
+    constexpr int noEvent = 1;
+    while (window->eventHub()->post(noEvent, 0, gui::EventQueue::frame))
+        ;
+    automate(plugin.threshold, 0.75f);
+    window->drainEvents();
+    window->advance(100);
+    EXPECT_FLOAT_EQ(knob.normalizedValue(), 0.75f);
+}
+
 TEST_F(Frame, WorksWithoutAHost) {
     close();
     TestEditor alone(makeWindow(), plugin, nullptr);
@@ -190,6 +201,19 @@ TEST_F(Size, RefusalIsExplainedEvenWithHintsOff) {
     window->drainEvents();
     EXPECT_EQ(window->rootControl().height(), 321.0f);
     EXPECT_TRUE(shownHint().starts_with("Your host cannot dynamically resize"));
+}
+
+TEST_F(Size, RefusalStaysUntilClickedThoughAHoverHintWasOnItsWay) {
+    host.resizes = false;
+    window->move({5.0f, 200.0f});
+    window->move(Window::centerOf(editor->addKnob(plugin.threshold, 500, 200)));
+    window->advance(1000);
+    automate(plugin.expertMode, 1.0f);
+    window->advance(2000);
+    EXPECT_TRUE(shownHint().starts_with("Your host cannot dynamically resize"));
+
+    window->click(hint());
+    EXPECT_EQ(shownHint(), "");
 }
 
 TEST_F(Size, FixedEditorSnapsBackAndAsksAgainAtANewScale) {

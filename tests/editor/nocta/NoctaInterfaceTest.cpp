@@ -2,6 +2,7 @@
 #include "editor/displays/KneeDisplay.h"
 #include "editor/displays/LevelTimeDisplay.h"
 #include "editor/frame/midi/MidiLearnSession.h"
+#include "gui/widgets/ImageLabel.h"
 #include "tests/editor/nocta/NoctaRig.h"
 
 namespace {
@@ -104,6 +105,18 @@ TEST_F(NoctaEditor, ALevelButtonShowsAndDragsItsLevel) {
     }
 }
 
+TEST_F(NoctaEditor, ADoubleClickOnALevelButtonKeepsItsPanelOpenForTyping) {
+    const gui::Control& panel = *editor->boundControl(plugin.inputLevel)->parent.get();
+    window->move(inputButton);
+    window->advance(300);
+    window->doubleClick(inputButton);
+    window->advance(300);
+    EXPECT_TRUE(window->editBox);
+    window->move({5.0f, 200.0f});
+    window->advance(1000);
+    EXPECT_EQ(panel.opacity.get(), gui::fullOpacity);
+}
+
 TEST_F(NoctaEditor, MidiLearnDrawsAPopupsKnobsOverItsPanel) {
     editor->midiLearnMode = true;
     const gui::Overlay& overlay = *editor->midiLearn().overlay();
@@ -118,6 +131,15 @@ TEST_F(NoctaEditor, TheSideChainSwitchNeedsASideChain) {
     turnOn(plugin.expertMode);
     window->click({366, 330});
     EXPECT_EQ(plugin.sideChainInputSignal.getRawValue(), GenericPluginBase::InputSignal::sideChain);
+
+    const gui::ImageLabel& hint = *editor->getHelpHintWindow();
+    for (const gui::Point half : {gui::Point{320, 330}, {366, 330}}) {
+        window->move({5.0f, 200.0f});
+        window->move(half);
+        window->advance(1600);
+        EXPECT_TRUE(hint.visible && hint.labelText().text.get().starts_with("The Side Chain Input switch selects"))
+            << half.x;
+    }
 
     plugin.setSideChainEnabled(false);
     open();

@@ -8,6 +8,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+
+#include <objbase.h>
 
 namespace gui {
 namespace {
@@ -283,9 +286,41 @@ TEST_F(Messages, FileDialogsReturnPathsAndLeaveTheCurrentDirectoryAlone) {
     EXPECT_EQ(save->path.get(), folder + "Caf\u00E9.ovp");
     EXPECT_EQ(std::filesystem::current_path(), directory);
 
+    // The open dialog moves the current directory to the chosen file's folder unless it is put back.
+    const auto elsewhere = std::filesystem::temp_directory_path() / "NoctaOpenDialogTest";
+    std::filesystem::create_directories(elsewhere);
+    const auto chosen = elsewhere / "Chosen.ovp";
+    std::ofstream(chosen) << "preset";
+    const auto open = ui->createOpenDialog();
+    open->filter = "Presets (*.ovp)|*.ovp";
+    open->initialFolder = folder;
+    {
+        const User user = pressing(IDOK, [&](HWND) { SetWindowTextW(GetFocus(), chosen.c_str()); });
+        EXPECT_TRUE(open->run());
+    }
+    EXPECT_EQ(open->path.get(), utf16ToUtf8(chosen.wstring()));
+    EXPECT_EQ(std::filesystem::current_path(), directory);
+    std::filesystem::remove_all(elsewhere);
+
     const auto browse = ui->createSelectFolderDialog();
     browse->path = folder;
     const User user = pressing(IDOK, [&](HWND) { EXPECT_FALSE(IsWindowEnabled(host)); });
+    EXPECT_TRUE(browse->run());
+    EXPECT_EQ(browse->path.get(), folder);
+}
+
+TEST_F(Messages, TheFolderDialogOpensOnAThreadOfMultithreadedCom) {
+    struct MultithreadedCom {
+        MultithreadedCom() { EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK); }
+        MultithreadedCom(const MultithreadedCom&) = delete;
+        ~MultithreadedCom() { CoUninitialize(); }
+    };
+    ASSERT_NO_FATAL_FAILURE(open(graphicsMode::gdi));
+    const std::string folder = utf16ToUtf8(std::filesystem::temp_directory_path().append("").wstring());
+    const MultithreadedCom com;
+    const auto browse = ui->createSelectFolderDialog();
+    browse->path = folder;
+    const User user = pressing(IDOK);
     EXPECT_TRUE(browse->run());
     EXPECT_EQ(browse->path.get(), folder);
 }

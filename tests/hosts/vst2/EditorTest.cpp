@@ -84,6 +84,21 @@ TEST(Vst2Editor, AGestureBracketsTheWholeChain) {
     EXPECT_EQ(host.processor().style.getRawValue(), NoctaParameters::ExpanderStyle::ducking);
 }
 
+TEST(Vst2Editor, AValueOutsideAGestureGetsAGestureOfItsOwn) {
+    ScriptedHost host;
+    auto& listener = openEditor(host);
+    host.takeCalls();
+
+    listener.performEdit(style, static_cast<float>(NoctaParameters::ExpanderStyle::ducking));
+    Calls calls = host.takeCalls();
+    std::erase(calls, ScriptedHost::Call{ioChanged});
+    EXPECT_EQ(calls, (Calls{{beginEdit, style},
+                            {beginEdit, exStyle},
+                            {automate, exStyle, 1.0f},
+                            {endEdit, style},
+                            {endEdit, exStyle}}));
+}
+
 TEST(Vst2Editor, TheHostMayCloseItWhileResizing) {
     ScriptedHost host;
     auto& listener = openEditor(host);

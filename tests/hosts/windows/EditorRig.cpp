@@ -59,7 +59,8 @@ EditorRig::EditorRig(const Options& wanted) : options(wanted) {
         const auto settings = createRegistryWriter(settingsKey());
         settings->serializeString("PresetFolder", presetFolder(), {});
         settings->serializeInt("GraphicsAcceleration", options.openGl ? 1 : 0, 0);
-        settings->serializeInt("RetinaEnabled", options.scalePercent, 0);
+        constexpr int systemScale = 1;
+        settings->serializeInt("RetinaEnabled", options.scaleFromHost ? systemScale : options.scalePercent, 0);
         settings->serializeBool("showInteractiveHelp", options.hints, true);
     }
     open();
@@ -78,6 +79,8 @@ void EditorRig::open() {
     plugin_ = HostedPlugin::load(options.api, path, options.numChannels);
     plugin_->start(sampleRate, Player::blockFrames);
     play({{0.0f}});
+    if (options.scaleFromHost)
+        plugin_->setEditorScale(static_cast<float>(options.scalePercent) / 100.0f);
     window_ = std::make_unique<EditorWindow>(*plugin_);
     SetForegroundWindow(GetAncestor(window_->editor(), GA_ROOT));
     moveAway();

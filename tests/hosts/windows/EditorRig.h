@@ -30,6 +30,8 @@ public:
         HostedPlugin::Api api = HostedPlugin::Api::vst2;
         bool openGl = false;
         int scalePercent = 100;
+        /// The host names the scale, and the user's settings leave it to the system.
+        bool scaleFromHost = false;
         int numChannels = 2;
         bool hints = false;
     };

@@ -6,6 +6,7 @@
 #include "core/resources/Paths.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -97,6 +98,22 @@ TEST_P(EditorInHost, ExpertResizesTheHostsWindowAndIsDrawn) {
         rig.click(expertButton);
         EXPECT_TRUE(rig.waitUntil([&] { return size() == normalSize; }));
     }
+}
+
+TEST_P(EditorInHost, TheHostsScaleHoldsOverTheMonitors) {
+    EditorRig rig({.api = GetParam(), .scalePercent = 200, .scaleFromHost = true});
+    const auto size = [&] { return std::pair(rig.window().clientSize().cx, rig.window().clientSize().cy); };
+    const std::pair<LONG, LONG> normal{1240, 642};
+    ASSERT_EQ(size(), normal);
+
+    // The editor looks at its monitor, one of 96 DPI, every 50 ms.
+    const auto since = std::chrono::steady_clock::now();
+    EXPECT_TRUE(rig.waitUntil(
+        [&] { return size() != normal || std::chrono::steady_clock::now() - since > std::chrono::seconds(1); }));
+    EXPECT_EQ(size(), normal);
+
+    rig.click(expertButton);
+    EXPECT_TRUE(rig.waitUntil([&] { return size() == std::pair<LONG, LONG>(1240, 900); }));
 }
 
 TEST_P(EditorInHost, DisplaysFollowTheAudio) {
