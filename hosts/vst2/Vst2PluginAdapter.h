@@ -59,8 +59,8 @@ public:
     /// Any thread, without allocating or locking.
     void setParameter(int hostIndex, float hostValue);
     bool canParameterBeAutomated(int hostIndex) const;
-    /// A text that names no value of that host parameter changes nothing.
-    void string2parameter(int hostIndex, std::string_view text);
+    /// A text that names no value of that host parameter changes nothing, and gives false.
+    [[nodiscard]] bool string2parameter(int hostIndex, std::string_view text);
 
     std::string getProgramName() const;
     void setProgramName(const std::string& name);

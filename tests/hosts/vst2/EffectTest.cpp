@@ -73,8 +73,9 @@ TEST(Vst2Effect, AnswersQueries) {
     const ScriptedHost host;
     EXPECT_EQ(host.ask(Op::getVendorVersion), 1000);
     EXPECT_EQ(host.ask(Op::getPlugCategory), 4);
-    EXPECT_EQ(host.tell(Op::canDo, 0, "receiveVstMidiEvent"), 1);
-    EXPECT_EQ(host.tell(Op::canDo, 0, "sendVstMidiEvent"), -1);
+    for (const auto& [ability, answer] :
+         {std::pair{"receiveVstEvents", 1}, {"receiveVstMidiEvent", 1}, {"sendVstMidiEvent", -1}})
+        EXPECT_EQ(host.tell(Op::canDo, 0, ability), answer) << ability;
 
     const std::string longName = "A name far longer than a host's buffer";
     host.tell(Op::setProgramName, 0, longName);
@@ -85,6 +86,23 @@ TEST(Vst2Effect, AnswersQueries) {
     EXPECT_EQ(host.ask(Op::vendorSpecific, 1, vst2::fourCharacterCode("Orve"), &outputDb, 1000.0f), 0);
     EXPECT_EQ(host.ask(Op::vendorSpecific, 3, vst2::fourCharacterCode("Orve"), &outputDb, -1.0f), 1);
     EXPECT_NEAR(outputDb, -1.0f, 0.01f);
+}
+
+TEST(Vst2Effect, SaysWhetherItTookATypedValue) {
+    const ScriptedHost host;
+    EXPECT_EQ(host.ask(Op::stringToParameter, threshold), 1) << "texts are taken";
+    struct Case {
+        int hostIndex;
+        const char* text;
+        std::intptr_t answer;
+        float threshold;
+    };
+    for (const auto& [hostIndex, text, answer, thresholdDb] :
+         {Case{threshold, "-30", 1, -30.0f}, {threshold, "loud", 0, -30.0f}, {35, "-20", 0, -30.0f}}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(host.tell(Op::stringToParameter, hostIndex, text), answer);
+        EXPECT_NEAR(host.model().threshold.getValue(), thresholdDb, 0.01f);
+    }
 }
 
 TEST(Vst2Effect, SurvivesNonsense) {
