@@ -78,6 +78,8 @@ public:
     void presetNameChanged() override { updateDisplay(); }
 
 private:
+    /// The events of the host's block that fall after this piece wait for the next.
+    void processPiece(const float* const* inputs, float* const* outputs, int frames, bool isLastPiece);
     void setUpPins();
     bool answerMakerQuery(std::int32_t query, void* answer, float option) const;
     void updateDisplay() const;

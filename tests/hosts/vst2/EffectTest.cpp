@@ -159,6 +159,35 @@ TEST(Vst2Effect, AccumulatesABlockLongerThanAnnounced) {
     EXPECT_EQ(render(&vst2::AEffect::process, 1.0f), expected);
 }
 
+TEST(Vst2Effect, EachPieceOfAnAccumulatedBlockPlaysTheMidiThatFallsInIt) {
+    // A quiet input, which the gate lets through only while the note is held.
+    constexpr int frames = 4000;
+    const auto render = [](vst2::Process<float> vst2::AEffect::*process) {
+        const ScriptedHost host;
+        host.ask(Op::setBlockSize, 0, 64);
+        host.ask(Op::mainsChanged, 0, 1);
+        const vst2::Event noteOn{.deltaFrames = 1000, .midiData = {0x90, 60, 100}};
+        const vst2::Event noteOff{.deltaFrames = 3000, .midiData = {0x80, 60, 0}};
+        vst2::EventBuffer<2> list{{2}, {&noteOn, &noteOff}};
+        host.ask(Op::processEvents, 0, 0, &list);
+
+        Signal input(frames, 0.001f);
+        Signal output(frames);
+        float* inputs[] = {input.data(), input.data(), nullptr, nullptr};
+        float* outputs[] = {output.data(), nullptr};
+        (host.effect->*process)(host.effect, inputs, outputs, frames);
+        return output;
+    };
+
+    const Signal expected = render(&vst2::AEffect::processReplacing);
+    const auto gainDb = [&](int frame) {
+        return 20.0f * std::log10(expected[static_cast<std::size_t>(frame)] / 0.001f);
+    };
+    ASSERT_NEAR(gainDb(1000), -30.0f, 0.1f);
+    ASSERT_NEAR(gainDb(2000), 0.0f, 0.1f);
+    EXPECT_EQ(render(&vst2::AEffect::process), expected);
+}
+
 TEST(Vst2Effect, TheMainBufferOnASideChainPinMeansNotConnected) {
     const ScriptedHost host;
     float main = 0.0f;
