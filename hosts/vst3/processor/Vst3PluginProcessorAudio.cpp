@@ -53,8 +53,11 @@ int32 findFirstPointFrom(Vst::IParamValueQueue& queue, int offset) {
 
 MidiEvent makeNoteEvent(MidiKind kind, int channel, int pitch, float strength) {
     const auto dataByte = [](int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, largestDataByte)); };
-    return {static_cast<std::uint8_t>(static_cast<int>(kind) | (channel & midiChannelMask)), dataByte(pitch),
-            dataByte(truncateToInt(strength * largestDataByte))};
+    std::uint8_t value = dataByte(truncateToInt(strength * largestDataByte));
+    // In MIDI a note-on of velocity 0 is a note-off, which a VST 3 note-on never is.
+    if (kind == MidiKind::noteOn)
+        value = std::max<std::uint8_t>(value, 1);
+    return {static_cast<std::uint8_t>(static_cast<int>(kind) | (channel & midiChannelMask)), dataByte(pitch), value};
 }
 
 std::optional<MidiEvent> toNoteEvent(const Vst::Event& event) {

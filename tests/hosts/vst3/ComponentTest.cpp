@@ -220,6 +220,19 @@ TEST(Vst3Processing, ACutBlockSoundsLikeItsSegmentsInTurn) {
     EXPECT_EQ(saveState(*whole.component), saveState(*pieces.component));
 }
 
+TEST(Vst3Processing, ANoteOnHoldsTheGateOpenHoweverSoftItIs) {
+    for (const float velocity : {1.0f, 0.5f / 127, 0.0f}) {
+        SCOPED_TRACE(velocity);
+        Vst3Rig rig;
+        rig.start();
+        Block block(4800, 0.001f);
+        block.events.list = {note(Vst::Event::kNoteOnEvent, 0)};
+        block.events.list[0].noteOn.velocity = velocity;
+        rig.process(block);
+        EXPECT_NEAR(block.left.back(), 0.001f, 1e-6f);
+    }
+}
+
 TEST(Vst3Processing, AMissingChannelIsSilenceInItsOwnPlace) {
     Vst3Rig rig;
     rig.start({{hostId::bypass, 0, 1.0}});
