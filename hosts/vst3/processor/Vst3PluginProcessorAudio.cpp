@@ -14,6 +14,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace Steinberg;
 
@@ -116,6 +117,13 @@ tresult Vst3PluginProcessor::process(Vst::ProcessData& data) {
     } while (segment.end < numFrames);
     buffers.flagOutputSilence(outputIsSilent);
 
+    // Once for the whole block, since the host hands on only the last point.
+    if (blockEvent) {
+        std::atomic<float>& value = hiddenValue(HiddenParameter::processorEvent);
+        value = encodeProcessorEvent(value, *std::exchange(blockEvent, std::nullopt));
+        addOutputParameterChange(idOf(HiddenParameter::processorEvent), value);
+    }
+
     if (processor->getFeatures().gainReductionSource >= 0)
         addOutputParameterChange(idOf(HiddenParameter::gainReduction),
                                  std::clamp(processor->getGainReductionDb() / fullGainReductionDb, 0.0f, 1.0f));
@@ -204,9 +212,8 @@ void Vst3PluginProcessor::addOutputParameterChange(Vst::ParamID id, float value)
 }
 
 void Vst3PluginProcessor::processorEvent(int code) {
-    std::atomic<float>& value = hiddenValue(HiddenParameter::processorEvent);
-    value = encodeProcessorEvent(value, code);
-    addOutputParameterChange(idOf(HiddenParameter::processorEvent), value);
+    if (!blockEvent || code != GenericPluginProcessor::noController)
+        blockEvent = code;
 }
 
 void Vst3PluginProcessor::processorParameterChanged(int index) {

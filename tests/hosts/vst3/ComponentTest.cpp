@@ -292,6 +292,13 @@ TEST(Vst3Processing, AMappedControllerMovesTheWholeChain) {
     EXPECT_EQ(block.reported.last(hostId::exStyle), 1.0);
     EXPECT_EQ(decodeProcessorEvent(static_cast<float>(block.reported.last(hostId::processorEvent))), 7);
 
+    // A later segment that brings MIDI but no controller leaves the one that MIDI learn waits for.
+    Block cut(64, 0.0f, {{id, 10, 0.5}, {hostId::ratio, 20, 0.5}});
+    cut.events.list = {note(Vst::Event::kNoteOnEvent, 30)};
+    rig.process(cut);
+    ASSERT_EQ(cut.reported.queue(hostId::processorEvent).points.size(), 1u);
+    EXPECT_EQ(decodeProcessorEvent(static_cast<float>(cut.reported.last(hostId::processorEvent))), 7);
+
     Block handBack(64, 0.0f, {{hostId::exStyle, 0, 0.0}});
     rig.process(handBack);
     EXPECT_EQ(rig.processorValue(hostId::style), vocal);
