@@ -177,6 +177,7 @@ void NoctaProcessor::NoctaChannel::updateRouting() {
 
     inputMeter.setInput(modes.isAuditioning() ? nullptr : &inputGain);
     outputMeter.latchOverloads = !modes.isAuditioning();
+    playsSideChain = modes.isAuditioning();
 }
 
 void NoctaProcessor::NoctaChannel::prepare() {
@@ -189,7 +190,7 @@ float NoctaProcessor::NoctaChannel::getLatestGainDb() const {
 
 float NoctaProcessor::NoctaChannel::level(int reading) {
     const float outputDb = outputMeter.level(reading);
-    if (reading != fastPeak)
+    if (reading != fastPeak || playsSideChain)
         return outputDb;
     return std::min(outputDb, inputMeter.level(reading) + gainMeter.level(reading) + owner.outputLevel.getPlainValue());
 }

@@ -10,6 +10,7 @@
 #include "product/NoctaProcessor.h"
 
 #include <array>
+#include <atomic>
 
 /// The graph of one audio channel.
 ///
@@ -114,4 +115,6 @@ private:
     LevelMeter outputMeter{environment};
     LevelMeter gainMeter{owner.subEnvironment};
     LevelMeter detectionMeter{environment};
+    /// Whether the output is the side chain, which no gain of the gate's bounds. For the reader of the levels.
+    std::atomic<bool> playsSideChain{false};
 };

@@ -77,7 +77,7 @@ void NoctaProcessor::buildChannels() {
 std::unique_ptr<DynamicsEngine::AbstractStereoLinker> NoctaProcessor::createStereoLinker() {
     if (engineLinker)
         return std::make_unique<DefaultStereoLinker>(subEnvironment);
-    auto linker = std::make_unique<NoctaStereoLinker>(subEnvironment, *this);
+    auto linker = std::make_unique<NoctaStereoLinker>(subEnvironment, *this, NoctaStereoLinker::Use::detection);
     engineLinker = linker.get();
     return linker;
 }

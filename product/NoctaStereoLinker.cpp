@@ -12,8 +12,8 @@ NoctaProcessor::NoctaStereoLinker::Path::Path(wave::Environment& environment, in
     connectSwitch(selector, mixer, level);
 }
 
-NoctaProcessor::NoctaStereoLinker::NoctaStereoLinker(wave::Environment& environment, NoctaProcessor& processor)
-    : AbstractStereoLinker(environment) {
+NoctaProcessor::NoctaStereoLinker::NoctaStereoLinker(wave::Environment& environment, NoctaProcessor& processor, Use use)
+    : AbstractStereoLinker(environment), use(use) {
     for (int channel = 0; channel < processor.getNumChannels(); ++channel) {
         Path& path = paths.emplace_back(environment, processor.getNumChannels(), static_cast<PropertyOwner*>(this));
         (channel == 0 ? processor.leftSideChainLevel : processor.rightSideChainLevel).addTarget(path.level.gain);
@@ -72,7 +72,7 @@ void NoctaProcessor::NoctaStereoLinker::processOutputs(std::span<float* const> /
 void NoctaProcessor::NoctaStereoLinker::propertyChanged(AbstractProperty& /*property*/) {
     for (Path& path : paths) {
         setSwitch(path.selector, modes.expertMode);
-        path.mixer.operation = modes.isAuditioning() ? Mixer::Operation::add : Mixer::Operation::maxMagnitude;
+        path.mixer.operation = blends() ? Mixer::Operation::add : Mixer::Operation::maxMagnitude;
         setChannelGains(path);
     }
 }
@@ -80,7 +80,7 @@ void NoctaProcessor::NoctaStereoLinker::propertyChanged(AbstractProperty& /*prop
 void NoctaProcessor::NoctaStereoLinker::setChannelGains(Path& path) const {
     const bool isStereo = paths.size() > 1;
     const float mix = modes.expertMode && isStereo ? path.mix.get() : 0.0f;
-    const bool blend = modes.isAuditioning();
+    const bool blend = blends();
 
     path.mixer.input(0).assign(blend ? (1.0f - mix) / 2 : 1.0f - std::max(mix, 0.0f));
     if (isStereo)

@@ -30,5 +30,5 @@ struct NoctaProcessor::StereoNodes {
     LevelPan dryLevelPan{environment, processor.dryLevel, processor.dryPan};
 
     /// The side chain as it is heard while auditioning.
-    NoctaStereoLinker auditionLinker{environment, processor};
+    NoctaStereoLinker auditionLinker{environment, processor, NoctaStereoLinker::Use::audition};
 };

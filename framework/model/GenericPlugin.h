@@ -133,7 +133,8 @@ public:
     void setChannelCount(int count);
 
     /// Has the user-interface thread load that preset, if the user has enabled program changes. Safe on the audio
-    /// thread, so a model without an event queue ignores it.
+    /// thread. While the model knows of no thread that runs a message loop, the newest request waits for one: for
+    /// the first editor to attach.
     void requestProgramChange(int bank, int program);
 
     /// Hands the message to the adapter, for the processor. Any thread.
@@ -272,6 +273,7 @@ private:
     class InterfaceLock;
 
     enum class QueuedEvent { latencyChanged, programChange, parameterChanged };
+    static constexpr std::int64_t noProgramChange = -1;
 
     void startUpFirstModel();
     void readSettings();
@@ -284,6 +286,7 @@ private:
     /// Waits for the posts that are under way; later ones find no queue.
     void closeEventQueues();
     void waitForQueueUsers() const;
+    void postWaitingProgramChange();
     void handleQueuedEvent(void* queue);
     /// Handles the event now, unless there is a user-interface thread to post it to and this is another.
     void sendToUserInterfaceThread(QueuedEvent event, std::int64_t data);
@@ -309,6 +312,8 @@ private:
     std::atomic<AsyncEventQueue*> eventQueue{nullptr};
     std::atomic<int> queueUsers{0}; ///< Threads that are posting to a queue they found.
     std::atomic<ThreadId> uiThread;
+    /// A program change as the queue carries it, or `noProgramChange`.
+    std::atomic<std::int64_t> waitingProgramChange{noProgramChange};
     std::atomic<Adapter*> adapter{nullptr};
     std::atomic<Listener*> listener{nullptr};
     std::atomic<int> busy{0}; ///< How many calls into the listener are running.

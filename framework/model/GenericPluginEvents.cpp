@@ -88,8 +88,19 @@ void GenericPlugin::setLatency(int frames) {
 }
 
 void GenericPlugin::requestProgramChange(int bank, int program) {
-    if (const QueueUse use(queueUsers, eventQueue); use.queue() && shared->settings->enableMidiProgramChanges)
-        use.queue()->post(static_cast<int>(QueuedEvent::programChange), bank << programBits | (program & programMask));
+    if (!shared->settings->enableMidiProgramChanges)
+        return;
+    // Loading a preset reads a file, which the audio thread must not; so it waits for a thread with a queue.
+    waitingProgramChange = std::int64_t{bank} << programBits | (program & programMask);
+    postWaitingProgramChange();
+}
+
+void GenericPlugin::postWaitingProgramChange() {
+    // Whichever of the audio thread and a thread that opens a queue comes second posts it, and only once.
+    if (const QueueUse use(queueUsers, eventQueue); use.queue()) {
+        if (const std::int64_t data = waitingProgramChange.exchange(noProgramChange); data != noProgramChange)
+            use.queue()->post(static_cast<int>(QueuedEvent::programChange), data);
+    }
 }
 
 void GenericPlugin::receive(const MidiEvent& message) {
@@ -195,6 +206,7 @@ void GenericPlugin::setListener(Listener* newListener) {
     if (newListener && (!isUserInterfaceThread() || !eventQueue)) {
         openEventQueue();
         uiThread = getCurrentThreadId();
+        postWaitingProgramChange();
     }
     listener = newListener;
     discardEditorMidi = true;

@@ -103,6 +103,14 @@ void GenericPluginProcessor::reset() {
 }
 
 void GenericPluginProcessor::process(Inputs inputs, Outputs outputs, int frames, std::uint32_t* status) {
+    run(inputs, outputs, frames, status, true);
+}
+
+void GenericPluginProcessor::processPiece(Inputs inputs, Outputs outputs, int frames, bool isLastPiece) {
+    run(inputs, outputs, frames, nullptr, isLastPiece);
+}
+
+void GenericPluginProcessor::run(Inputs inputs, Outputs outputs, int frames, std::uint32_t* status, bool isLastPiece) {
     _mm_setcsr(audioControlRegister);
     pendingEvent = noController;
     blockLength = std::max(frames, 0);
@@ -125,7 +133,12 @@ void GenericPluginProcessor::process(Inputs inputs, Outputs outputs, int frames,
     std::uint32_t room = midiQueueNodes;
     bool sawMidi = false;
     MidiEvent event;
-    for (; room > 0 && position < frames && midiQueue.pop(event); --room) {
+    for (; room > 0 && position < frames && takeMidiEvent(event); --room) {
+        if (!isLastPiece && event.offset >= frames) {
+            event.offset -= frames;
+            laterEvent = event;
+            break;
+        }
         renderUpTo(std::min(event.offset, frames));
         decode(event);
         applyChangesUnlessBracketed();
@@ -135,12 +148,20 @@ void GenericPluginProcessor::process(Inputs inputs, Outputs outputs, int frames,
     if (status)
         *status = statusOut;
 
-    for (; room > 0 && midiQueue.pop(event); --room) {
+    // What lies beyond the host's block, or came while it ran, follows its last frame.
+    for (; isLastPiece && room > 0 && takeMidiEvent(event); --room) {
         decode(event);
         sawMidi = true;
     }
     if (ProcessorAdapter* adapter = processorAdapter; adapter && sawMidi)
         adapter->processorEvent(pendingEvent);
+}
+
+bool GenericPluginProcessor::takeMidiEvent(MidiEvent& event) {
+    if (!laterEvent)
+        return midiQueue.pop(event);
+    event = *std::exchange(laterEvent, std::nullopt);
+    return true;
 }
 
 void GenericPluginProcessor::connectInputs(Inputs inputs, int offset, int frames) {

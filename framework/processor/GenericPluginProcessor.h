@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -70,6 +71,9 @@ public:
     /// With `inputsSilent` in `*status` the graph stops once its tail has run out. On return `outputsSilent` says
     /// whether the block is silent.
     void process(Inputs inputs, Outputs outputs, int frames, std::uint32_t* status = nullptr);
+    /// As `process`, for one piece of a host's block that an adapter plays piece by piece. Unless it is the last, the
+    /// MIDI for the frames after it waits for the next piece, whose start its offset then counts from.
+    void processPiece(Inputs inputs, Outputs outputs, int frames, bool isLastPiece);
 
     /// Before each block. While the host's position stands still, the processor's own runs on at the tempo.
     void updateTransport(float tempoBpm, float positionBeats);
@@ -178,6 +182,8 @@ private:
     void applyParameter(int index, float value);
     void applyChangesUnlessBracketed();
     void decode(const MidiEvent& event);
+    void run(Inputs inputs, Outputs outputs, int frames, std::uint32_t* status, bool isLastPiece);
+    [[nodiscard]] bool takeMidiEvent(MidiEvent& event);
 
     wave::Environment environment{maxSubBlockFrames};
     ControllerMapping controllerMap;
@@ -204,6 +210,7 @@ private:
     MidiState appliedMidiState = MidiState::enabled;
     bool sideChainConnected = false;
     int pendingEvent = noController;
+    std::optional<MidiEvent> laterEvent; ///< Taken from the queue for a later piece of the host's block.
     int blockLength = 0;
     float lastHostPositionBeats = 0.0f;
     double transportPositionBeats = 0.0;

@@ -118,9 +118,8 @@ std::intptr_t serve(Vst2PluginAdapter& adapter, const Request& request) {
             adapter.processEvents(*static_cast<const EventList*>(request.pointer));
         return 1;
     case stringToParameter:
-        if (request.pointer)
-            adapter.string2parameter(request.index, request.text());
-        return 1;
+        // Without a text the host asks whether texts are taken at all.
+        return !request.pointer || adapter.string2parameter(request.index, request.text());
     case setProgramName:
         if (request.pointer)
             adapter.setProgramName(request.text());

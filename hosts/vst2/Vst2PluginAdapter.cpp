@@ -145,7 +145,8 @@ PlugCategory Vst2PluginAdapter::getPlugCategory() const {
 }
 
 std::intptr_t Vst2PluginAdapter::canDo(std::string_view ability) {
-    if (ability == "receiveVstMidiEvent" || ability == "supportsViewDpiScaling")
+    // Some hosts ask for events of any kind before they send MIDI, and others for MIDI events.
+    if (ability == "receiveVstEvents" || ability == "receiveVstMidiEvent" || ability == "supportsViewDpiScaling")
         return vst2::canDoYes;
     return ability == "hasCockosViewAsConfig" ? viewAsConfigAnswer : vst2::canDoNo;
 }

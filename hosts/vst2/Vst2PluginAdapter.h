@@ -59,8 +59,8 @@ public:
     /// Any thread, without allocating or locking.
     void setParameter(int hostIndex, float hostValue);
     bool canParameterBeAutomated(int hostIndex) const;
-    /// A text that names no value of that host parameter changes nothing.
-    void string2parameter(int hostIndex, std::string_view text);
+    /// A text that names no value of that host parameter changes nothing, and gives false.
+    [[nodiscard]] bool string2parameter(int hostIndex, std::string_view text);
 
     std::string getProgramName() const;
     void setProgramName(const std::string& name);
@@ -78,6 +78,8 @@ public:
     void presetNameChanged() override { updateDisplay(); }
 
 private:
+    /// The events of the host's block that fall after this piece wait for the next.
+    void processPiece(const float* const* inputs, float* const* outputs, int frames, bool isLastPiece);
     void setUpPins();
     bool answerMakerQuery(std::int32_t query, void* answer, float option) const;
     void updateDisplay() const;

@@ -56,6 +56,10 @@ void Vst2PluginAdapter::processEvents(const vst2::EventList& list) {
 }
 
 void Vst2PluginAdapter::processReplacing(const float* const* inputs, float* const* outputs, int frames) {
+    processPiece(inputs, outputs, frames, true);
+}
+
+void Vst2PluginAdapter::processPiece(const float* const* inputs, float* const* outputs, int frames, bool isLastPiece) {
     if (frames < 0)
         return;
 
@@ -66,7 +70,8 @@ void Vst2PluginAdapter::processReplacing(const float* const* inputs, float* cons
 
     const Vst2Host::Transport transport = host_.getTransport();
     processor().updateTransport(transport.tempoBpm, transport.positionBeats);
-    processor().process(buffersOf(inputs, descriptor_.numInputs), buffersOf(outputs, numChannels), frames);
+    processor().processPiece(buffersOf(inputs, descriptor_.numInputs), buffersOf(outputs, numChannels), frames,
+                             isLastPiece);
 }
 
 void Vst2PluginAdapter::process(const float* const* inputs, float* const* outputs, int frames) {
@@ -80,7 +85,7 @@ void Vst2PluginAdapter::process(const float* const* inputs, float* const* output
         length = std::min(frames - start, static_cast<int>(scratch.front().size()));
         std::ranges::transform(sources, pieceInputs.begin(),
                                [start](const float* source) { return source ? source + start : nullptr; });
-        processReplacing(pieceInputs.data(), pieceOutputs.data(), length);
+        processPiece(pieceInputs.data(), pieceOutputs.data(), length, start + length >= frames);
 
         for (std::size_t channel = 0; channel < sums.size(); ++channel) {
             if (float* sum = sums[channel])

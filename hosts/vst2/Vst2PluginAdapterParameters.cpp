@@ -30,9 +30,11 @@ bool Vst2PluginAdapter::canParameterBeAutomated(int hostIndex) const {
     return parameter && parameter->isAutomatable();
 }
 
-void Vst2PluginAdapter::string2parameter(int hostIndex, std::string_view text) {
-    if (const std::optional<float> hostValue = parameterMap_->parseText(hostIndex, text))
+bool Vst2PluginAdapter::string2parameter(int hostIndex, std::string_view text) {
+    const std::optional<float> hostValue = parameterMap_->parseText(hostIndex, text);
+    if (hostValue)
         setParameter(hostIndex, *hostValue);
+    return hostValue.has_value();
 }
 
 std::string Vst2PluginAdapter::getProgramName() const {

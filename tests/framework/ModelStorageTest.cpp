@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using Calls = Observer::Calls;
@@ -133,6 +135,23 @@ TEST_F(ModelStorage, ProgramChangeLoadsLaterAndOnlyWhenEnabled) {
     EXPECT_EQ(toy.getPresetInfo().getName(), "Default Setting");
     standIn::dispatchEvents();
     EXPECT_EQ(toy.getPresetInfo().getName(), "Kick");
+}
+
+TEST_F(ModelStorage, AProgramChangeWaitsForAThreadThatCanLoadIt) {
+    const ToyPlugin onThisThread; // so that this thread is known to run a message loop
+    standIn::machine().threadsShowWindows = false;
+    std::unique_ptr<ToyPlugin> toy;
+    std::thread([&] { toy = std::make_unique<ToyPlugin>(); }).join();
+    ASSERT_FALSE(toy->hasEventQueue());
+
+    toy->getSharedSettings().enableMidiProgramChanges = true;
+    toy->requestProgramChange(0, 0);
+    standIn::dispatchEvents();
+    EXPECT_EQ(toy->getPresetInfo().getName(), "Default Setting");
+
+    const Observer editor(*toy);
+    standIn::dispatchEvents();
+    EXPECT_EQ(toy->getPresetInfo().getName(), "Kick");
 }
 
 TEST_F(ModelStorage, InterfaceDefaultsAreStoredOneParameterAtATime) {

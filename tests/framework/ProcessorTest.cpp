@@ -51,6 +51,27 @@ TEST(Processor, MappedControllerActsFromItsOwnSample) {
     EXPECT_EQ(host.text.str(), "parameter 0;event 7;");
 }
 
+TEST(Processor, APieceOfAHostsBlockTakesTheEventsThatFallInIt) {
+    ToyProcessor processor(1);
+    HostLog host;
+    processor.setProcessorAdapter(&host);
+    processor.getControllerMap().assign(7, processor.gain.getIndex());
+    processor.queueMidiEvent({0xB0, 7, 127, 300});
+    processor.queueMidiEvent({0x90, 60, 100, 600}); // beyond the block
+
+    Samples samples = ramp(512);
+    for (const auto& [start, length, heldNotes] : {std::tuple{0, 200, 0}, {200, 200, 0}, {400, 112, 1}}) {
+        const std::array buffers{samples.data() + start};
+        processor.processPiece(buffers, buffers, length, start + length == 512);
+        EXPECT_EQ(processor.heldNotes, heldNotes) << "after the piece at " << start;
+    }
+    Samples expected = ramp(512);
+    std::for_each(expected.begin() + 300, expected.end(), [](float& x) { x *= 2; });
+    EXPECT_EQ(samples, expected);
+    EXPECT_EQ(processor.toyChannels[0]->gain.blockLengths, (std::vector{200, 100, 100, 112}));
+    EXPECT_EQ(host.text.str(), "parameter 0;event 7;event -1;");
+}
+
 TEST(Processor, DecodesEventsOutsideTheBlockAndSurvivesABadMap) {
     struct Wheel final : ControllerTarget {
         void setNormalizedValue(float newValue) override { value = newValue; }

@@ -1,5 +1,6 @@
 #include "core/resources/Resources.h"
 #include "dsp/kernels/WideVectors.h"
+#include "dsp/metering/LevelSource.h"
 #include "tests/product/GateRig.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -217,6 +218,32 @@ TEST(SideChain, AHiddenAuditionSwitchLeavesTheThresholdAlone) {
     GateRig rig{48000, 1};
     setByText(rig.gate.auditionSideChain, "On");
     EXPECT_NEAR(rig.finalPeakDb(rig.render(rig.steady(-16, 0.2))), -16, 0.01);
+}
+
+TEST(SideChain, AuditionChangesWhatIsHeardButNotWhatIsDetected) {
+    // In stereo the right side chain is silent, and the audition blends the two, 6 dB below the left one. The
+    // detection hears the louder, and in mono the side chain as it is.
+    for (const int numChannels : {1, 2}) {
+        GateRig rig{48000, numChannels};
+        setByText(rig.gate.expertMode, "On");
+        const auto levelOf = [&](NoctaParameters::LevelSourceId id) -> LevelSource& {
+            const int index = rig.gate.getFeatures().displaySourceCounts.levelIndex(0, static_cast<int>(id));
+            return *rig.gate.getLevelSources()[static_cast<std::size_t>(index)];
+        };
+        LevelSource& heard = levelOf(NoctaParameters::LevelSourceId::output);
+        LevelSource& detected = levelOf(NoctaParameters::LevelSourceId::detection);
+        const float auditionDb = numChannels == 2 ? decibels(amplitude(-17) / 2) : -17.0f;
+        for (const auto& [audition, heardDb] : {std::pair{"Off", -17.0f}, {"On", auditionDb}, {"Off", -17.0f}}) {
+            SCOPED_TRACE(testing::Message() << numChannels << " channels, audition " << audition);
+            setByText(rig.gate.auditionSideChain, audition);
+            rig.render({rig.steady(-17, 0.3), rig.steady(-90, 0.3)});
+            for (LevelSource* source : {&heard, &detected})
+                static_cast<void>(source->level(LevelSource::fastPeak)); // past the switch's fade
+            rig.render({rig.steady(-17, 0.3), rig.steady(-90, 0.3)});    // past the hold too
+            EXPECT_NEAR(detected.level(LevelSource::fastPeak), -17, 0.05);
+            EXPECT_NEAR(heard.level(LevelSource::fastPeak), heardDb, 0.05);
+        }
+    }
 }
 
 TEST(Stereo, ChannelsAreLinkedUntilTheMixPartsThem) {

@@ -55,16 +55,17 @@ public:
     void setParameter(int index, float value, int /*offset*/) override { effect.setParameter(index, value); }
 
     bool setParameterText(int index, const std::string& text) override {
-        // The answer is always yes. A text was understood if it leads to the same value from either end.
+        // A text was understood if the effect says so, and it leads to the same value from either end.
         const float before = getParameter(index);
+        bool taken = true;
         const auto readFrom = [&](float start) {
             std::string copy = text;
             setParameter(index, start, 0);
-            effect.dispatch(EffectOpcode::stringToParameter, index, 0, copy.data());
+            taken = effect.dispatch(EffectOpcode::stringToParameter, index, 0, copy.data()) != 0 && taken;
             return getParameter(index);
         };
         const float fromBelow = readFrom(0.0f);
-        if (readFrom(1.0f) == fromBelow)
+        if (readFrom(1.0f) == fromBelow && taken)
             return true;
         setParameter(index, before, 0);
         return false;

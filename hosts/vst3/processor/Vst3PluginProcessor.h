@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class HostParameterMap;
 
@@ -109,4 +110,6 @@ private:
     std::array<std::atomic<float>, static_cast<std::size_t>(HiddenParameter::pitchBend)> hiddenValues{};
 
     Vst::IParameterChanges* outputChanges = nullptr; ///< Only inside `process`.
+    /// What the segments of the host's block have seen: its last controller, or MIDI without one. Audio thread.
+    std::optional<int> blockEvent;
 };

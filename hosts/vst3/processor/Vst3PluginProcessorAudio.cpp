@@ -14,6 +14,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace Steinberg;
 
@@ -53,8 +54,11 @@ int32 findFirstPointFrom(Vst::IParamValueQueue& queue, int offset) {
 
 MidiEvent makeNoteEvent(MidiKind kind, int channel, int pitch, float strength) {
     const auto dataByte = [](int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, largestDataByte)); };
-    return {static_cast<std::uint8_t>(static_cast<int>(kind) | (channel & midiChannelMask)), dataByte(pitch),
-            dataByte(truncateToInt(strength * largestDataByte))};
+    std::uint8_t value = dataByte(truncateToInt(strength * largestDataByte));
+    // In MIDI a note-on of velocity 0 is a note-off, which a VST 3 note-on never is.
+    if (kind == MidiKind::noteOn)
+        value = std::max<std::uint8_t>(value, 1);
+    return {static_cast<std::uint8_t>(static_cast<int>(kind) | (channel & midiChannelMask)), dataByte(pitch), value};
 }
 
 std::optional<MidiEvent> toNoteEvent(const Vst::Event& event) {
@@ -112,6 +116,13 @@ tresult Vst3PluginProcessor::process(Vst::ProcessData& data) {
         buffers.advance(segment.end - segment.start);
     } while (segment.end < numFrames);
     buffers.flagOutputSilence(outputIsSilent);
+
+    // Once for the whole block, since the host hands on only the last point.
+    if (blockEvent) {
+        std::atomic<float>& value = hiddenValue(HiddenParameter::processorEvent);
+        value = encodeProcessorEvent(value, *std::exchange(blockEvent, std::nullopt));
+        addOutputParameterChange(idOf(HiddenParameter::processorEvent), value);
+    }
 
     if (processor->getFeatures().gainReductionSource >= 0)
         addOutputParameterChange(idOf(HiddenParameter::gainReduction),
@@ -201,9 +212,8 @@ void Vst3PluginProcessor::addOutputParameterChange(Vst::ParamID id, float value)
 }
 
 void Vst3PluginProcessor::processorEvent(int code) {
-    std::atomic<float>& value = hiddenValue(HiddenParameter::processorEvent);
-    value = encodeProcessorEvent(value, code);
-    addOutputParameterChange(idOf(HiddenParameter::processorEvent), value);
+    if (!blockEvent || code != GenericPluginProcessor::noController)
+        blockEvent = code;
 }
 
 void Vst3PluginProcessor::processorParameterChanged(int index) {

@@ -73,8 +73,9 @@ TEST(Vst2Effect, AnswersQueries) {
     const ScriptedHost host;
     EXPECT_EQ(host.ask(Op::getVendorVersion), 1000);
     EXPECT_EQ(host.ask(Op::getPlugCategory), 4);
-    EXPECT_EQ(host.tell(Op::canDo, 0, "receiveVstMidiEvent"), 1);
-    EXPECT_EQ(host.tell(Op::canDo, 0, "sendVstMidiEvent"), -1);
+    for (const auto& [ability, answer] :
+         {std::pair{"receiveVstEvents", 1}, {"receiveVstMidiEvent", 1}, {"sendVstMidiEvent", -1}})
+        EXPECT_EQ(host.tell(Op::canDo, 0, ability), answer) << ability;
 
     const std::string longName = "A name far longer than a host's buffer";
     host.tell(Op::setProgramName, 0, longName);
@@ -85,6 +86,23 @@ TEST(Vst2Effect, AnswersQueries) {
     EXPECT_EQ(host.ask(Op::vendorSpecific, 1, vst2::fourCharacterCode("Orve"), &outputDb, 1000.0f), 0);
     EXPECT_EQ(host.ask(Op::vendorSpecific, 3, vst2::fourCharacterCode("Orve"), &outputDb, -1.0f), 1);
     EXPECT_NEAR(outputDb, -1.0f, 0.01f);
+}
+
+TEST(Vst2Effect, SaysWhetherItTookATypedValue) {
+    const ScriptedHost host;
+    EXPECT_EQ(host.ask(Op::stringToParameter, threshold), 1) << "texts are taken";
+    struct Case {
+        int hostIndex;
+        const char* text;
+        std::intptr_t answer;
+        float threshold;
+    };
+    for (const auto& [hostIndex, text, answer, thresholdDb] :
+         {Case{threshold, "-30", 1, -30.0f}, {threshold, "loud", 0, -30.0f}, {35, "-20", 0, -30.0f}}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(host.tell(Op::stringToParameter, hostIndex, text), answer);
+        EXPECT_NEAR(host.model().threshold.getValue(), thresholdDb, 0.01f);
+    }
 }
 
 TEST(Vst2Effect, SurvivesNonsense) {
@@ -139,6 +157,35 @@ TEST(Vst2Effect, AccumulatesABlockLongerThanAnnounced) {
     for (float& sample : expected)
         sample += 1.0f;
     EXPECT_EQ(render(&vst2::AEffect::process, 1.0f), expected);
+}
+
+TEST(Vst2Effect, EachPieceOfAnAccumulatedBlockPlaysTheMidiThatFallsInIt) {
+    // A quiet input, which the gate lets through only while the note is held.
+    constexpr int frames = 4000;
+    const auto render = [](vst2::Process<float> vst2::AEffect::*process) {
+        const ScriptedHost host;
+        host.ask(Op::setBlockSize, 0, 64);
+        host.ask(Op::mainsChanged, 0, 1);
+        const vst2::Event noteOn{.deltaFrames = 1000, .midiData = {0x90, 60, 100}};
+        const vst2::Event noteOff{.deltaFrames = 3000, .midiData = {0x80, 60, 0}};
+        vst2::EventBuffer<2> list{{2}, {&noteOn, &noteOff}};
+        host.ask(Op::processEvents, 0, 0, &list);
+
+        Signal input(frames, 0.001f);
+        Signal output(frames);
+        float* inputs[] = {input.data(), input.data(), nullptr, nullptr};
+        float* outputs[] = {output.data(), nullptr};
+        (host.effect->*process)(host.effect, inputs, outputs, frames);
+        return output;
+    };
+
+    const Signal expected = render(&vst2::AEffect::processReplacing);
+    const auto gainDb = [&](int frame) {
+        return 20.0f * std::log10(expected[static_cast<std::size_t>(frame)] / 0.001f);
+    };
+    ASSERT_NEAR(gainDb(1000), -30.0f, 0.1f);
+    ASSERT_NEAR(gainDb(2000), 0.0f, 0.1f);
+    EXPECT_EQ(render(&vst2::AEffect::process), expected);
 }
 
 TEST(Vst2Effect, TheMainBufferOnASideChainPinMeansNotConnected) {

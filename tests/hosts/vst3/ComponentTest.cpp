@@ -350,6 +350,19 @@ TEST(Vst3Processing, ACutBlockSoundsLikeItsSegmentsInTurn) {
     EXPECT_EQ(saveState(*whole.component), saveState(*pieces.component));
 }
 
+TEST(Vst3Processing, ANoteOnHoldsTheGateOpenHoweverSoftItIs) {
+    for (const float velocity : {1.0f, 0.5f / 127, 0.0f}) {
+        SCOPED_TRACE(velocity);
+        Vst3Rig rig;
+        rig.start();
+        Block block(4800, 0.001f);
+        block.events.list = {note(Vst::Event::kNoteOnEvent, 0)};
+        block.events.list[0].noteOn.velocity = velocity;
+        rig.process(block);
+        EXPECT_NEAR(block.left.back(), 0.001f, 1e-6f);
+    }
+}
+
 TEST(Vst3Processing, AMissingChannelIsSilenceInItsOwnPlace) {
     Vst3Rig rig;
     rig.start({{hostId::bypass, 0, 1.0}});
@@ -408,6 +421,13 @@ TEST(Vst3Processing, AMappedControllerMovesTheWholeChain) {
     EXPECT_EQ(rig.processorValue(hostId::style), ducking);
     EXPECT_EQ(block.reported.last(hostId::exStyle), 1.0);
     EXPECT_EQ(decodeProcessorEvent(static_cast<float>(block.reported.last(hostId::processorEvent))), 7);
+
+    // A later segment that brings MIDI but no controller leaves the one that MIDI learn waits for.
+    Block cut(64, 0.0f, {{id, 10, 0.5}, {hostId::ratio, 20, 0.5}});
+    cut.events.list = {note(Vst::Event::kNoteOnEvent, 30)};
+    rig.process(cut);
+    ASSERT_EQ(cut.reported.queue(hostId::processorEvent).points.size(), 1u);
+    EXPECT_EQ(decodeProcessorEvent(static_cast<float>(cut.reported.last(hostId::processorEvent))), 7);
 
     Block handBack(64, 0.0f, {{hostId::exStyle, 0, 0.0}});
     rig.process(handBack);
