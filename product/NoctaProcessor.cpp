@@ -143,7 +143,8 @@ void NoctaProcessor::onParameterApplied(int index) {
         subEnvironment.setFactor(getOversamplingFactor());
     if (affectsLatency(index))
         updateDelayLengths();
-    styleChanged |= index == style.getIndex();
+    // Every value is applied again after the queue overflowed, and the style that plays goes on playing.
+    styleChanged |= index == style.getIndex() && style.getRawValue() != playingStyle;
     controlsChanged |= drivesEngine(index);
 }
 
@@ -165,7 +166,7 @@ void NoctaProcessor::updateEngine() {
     reapplyForwardParameters();
     engine->applyQueuedParameterChanges();
     if (restart)
-        getEnvironment().reset();
+        engine->restartModules();
 }
 
 /// The controls replace what the style's block says for these engine parameters. Those that have not moved are no

@@ -90,7 +90,7 @@ private:
     // The audio thread's own.
     Modes modes{this};
     ExpanderStyle playingStyle = ExpanderStyle::classic;
-    bool styleChanged = false;
+    bool styleChanged = true; ///< The first drain applies the playing style's block.
     bool controlsChanged = false;
     int heldNotes = 0;
 

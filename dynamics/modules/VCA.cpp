@@ -1,6 +1,7 @@
 #include "dynamics/modules/VCA.h"
 
 #include "dsp/kernels/Float4.h"
+#include "dsp/math/Decibels.h"
 #include "dynamics/Layout.h"
 
 #include <algorithm>
@@ -69,6 +70,7 @@ void DynamicsEngine::VCA::propertyChanged(AbstractProperty& property) {
     // An unheard router would not fade from where the leader's does.
     computeOwnGainFactor(true);
     if (&property == &domain) {
+        convertDelayedGain(domainRouter.selection.get(), domain.get());
         domainRouter.selection = domain.get();
     } else if (&property == &numConvolvers) {
         updateAudioDelay();
@@ -77,6 +79,32 @@ void DynamicsEngine::VCA::propertyChanged(AbstractProperty& property) {
         audioRouter.selection = path;
         gainRouter.selection = path;
     }
+}
+
+void DynamicsEngine::VCA::convertDelayedGain(int fromDomain, int toDomain) {
+    if (fromDomain == toDomain)
+        return;
+    const auto toFactor = [fromDomain](float gain) {
+        switch (fromDomain) {
+        case amplitudeDomain:
+            return 1.0f - gain;
+        case decibelDomain:
+            return dbToGain(gain);
+        default:
+            return gain;
+        }
+    };
+    gainDelay.rewriteHeld([&toFactor, toDomain](float gain) {
+        const float factor = toFactor(gain);
+        switch (toDomain) {
+        case amplitudeDomain:
+            return 1.0f - factor;
+        case decibelDomain:
+            return gainToDb(factor);
+        default:
+            return factor;
+        }
+    });
 }
 
 bool DynamicsEngine::VCA::takeGainFactorOf(VCA& leader) {

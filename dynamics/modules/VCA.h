@@ -101,6 +101,8 @@ private:
 
     void propertyChanged(AbstractProperty& property) override;
     void updateAudioDelay();
+    /// What the gain's delay holds was meant in the domain before: it still is, once in the new one.
+    void convertDelayedGain(int fromDomain, int toDomain);
 
     const Layout& layout;
     int convolverLatency = 0;
