@@ -63,29 +63,48 @@ void BypassProcessor::processBlock(Inputs inputs, Outputs outputs, int offset, i
         else
             writeOutput(delayLines[channel], processed[channel], mix, outputs[channel] + offset, frames);
     }
+    delayFadePosition = std::min(delayFadePosition + frames, delayFadeFrames);
 }
 
 void BypassProcessor::updateDelayLines() {
     const int length = std::min(processor.getLatency(), delayLines[0].maxDelay());
-    if (length != delayLength) {
-        delayLength = length;
-        clearDelayLines();
-    }
+    if (length == delayLength)
+        return;
+
+    // The lines hold the input for the largest latency, so the dry signal glides to its new place without a gap.
+    previousDelayLength = delayLength;
+    delayLength = length;
+    delayFadeFrames = std::max(static_cast<int>(delayFadeMs * 0.001f * processor.environment.sampleRate()), 1);
+    delayFadePosition = delayLines[0].written().empty() ? delayFadeFrames : 0;
+    framesToDrain = std::max(framesToDrain, std::max(previousDelayLength, delayLength));
 }
 
 void BypassProcessor::clearDelayLines() {
     for (DelayRingBuffer& line : delayLines)
         line.clear();
     framesToDrain = 0;
+    delayFadePosition = delayFadeFrames;
 }
 
 bool BypassProcessor::toggleBypass() {
     bypassed = !bypassed;
+    if (bypassed) {
+        rampPending = false;
+        amount.setValue(1.0f, crossfadeMs);
+        return false;
+    }
+    // Until the fade to the dry signal has ended, the graph runs; lifted before that, the bypass turns the fade round
+    // where it stands, and goes back at the pace it came.
+    if (amount.isRamping()) {
+        rampPending = false;
+        amount.setValue(0.0f, crossfadeMs * amount.currentValue());
+        return false;
+    }
     countdown = processor.getLatency();
-    rampPending = !bypassed && countdown > 0;
+    rampPending = countdown > 0;
     if (!rampPending)
-        amount.setValue(bypassed ? 1.0f : 0.0f, crossfadeMs);
-    return !bypassed;
+        amount.setValue(0.0f, crossfadeMs);
+    return true;
 }
 
 void BypassProcessor::takeResetRequest() {
@@ -146,8 +165,23 @@ bool BypassProcessor::countTail(bool inputIsSilent, int frames) {
 }
 
 void BypassProcessor::writeOutput(const DelayRingBuffer& dry, const float* processed, const wave::Block& mix,
-                                  float* out, int frames) const {
-    dry.read(delayLength, out, frames);
+                                  float* out, int frames) {
+    readDry(dry, out, frames);
     if (processed && !mix.isConstantAt(1.0f))
         crossfade(processed, mix.samples, out, frames);
+}
+
+void BypassProcessor::readDry(const DelayRingBuffer& dry, float* out, int frames) {
+    dry.read(delayLength, out, frames);
+    const int fading = std::min(frames, delayFadeFrames - delayFadePosition);
+    if (fading <= 0)
+        return;
+
+    float* before = processor.environment.scratch();
+    dry.read(previousDelayLength, before, frames);
+    const float step = 1.0f / static_cast<float>(delayFadeFrames);
+    for (int i = 0; i < fading; ++i) {
+        const float share = static_cast<float>(delayFadePosition + i) * step;
+        out[i] = before[i] + share * (out[i] - before[i]);
+    }
 }

@@ -26,6 +26,8 @@ public:
 
 private:
     static constexpr float crossfadeMs = 50.0f;
+    /// How long the dry signal takes to move to the read position of a new latency.
+    static constexpr float delayFadeMs = 5.0f;
     static constexpr int notCounting = -1;
 
     using Blocks = std::array<const float*, maxChannels>;
@@ -44,13 +46,18 @@ private:
     /// The dry signal, crossfaded with `processed` unless that is null because the graph rested. The graph's output
     /// alone is copied without this.
     void writeOutput(const DelayRingBuffer& dry, const float* processed, const wave::Block& mix, float* out,
-                     int frames) const;
+                     int frames);
+    /// Reads the delayed input, gliding from the delay before while the latency has just changed.
+    void readDry(const DelayRingBuffer& dry, float* out, int frames);
 
     GenericPluginProcessor& processor;
     FloatParameter amount; ///< 0 is the processed signal, 1 the dry one.
     std::array<DelayRingBuffer, maxChannels> delayLines;
     int delayLength = 0;
-    int framesToDrain = 0; ///< Until the last input that was not silent has left the delay lines.
+    int previousDelayLength = 0;
+    int delayFadeFrames = 0;   ///< The length of the glide from the previous delay, in frames,
+    int delayFadePosition = 0; ///< and how far it has come; equal once it has ended.
+    int framesToDrain = 0;     ///< Until the last input that was not silent has left the delay lines.
     bool bypassed = false;
     bool rampPending = false; ///< The crossfade back waits for `countdown`.
     int countdown = 0;

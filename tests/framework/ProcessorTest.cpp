@@ -246,6 +246,45 @@ TEST(Bypass, CrossfadesOver50MsAndComesBackOnlyAfterTheLatency) {
     }
 }
 
+TEST(Bypass, LiftedDuringItsFadeTurnsRoundWhereItStands) {
+    for (const int latency : {0, 300}) {
+        SCOPED_TRACE(latency);
+        ToyProcessor processor(1);
+        set(processor.gain, 0.5f);
+        set(processor.delay, static_cast<float>(latency));
+        const Samples ones(4000, 1.0f);
+        render(processor, ones);
+        processor.setBypass(true, Request::host);
+        const float standing = render(processor, Samples(1000, 1.0f)).back();
+        processor.setBypass(false, Request::host);
+
+        // Back to the processed half along the same slope, without waiting for the latency or starting from silence.
+        const Samples out = render(processor, ones);
+        const float step = 0.5f / crossfadeFrames;
+        EXPECT_NEAR(out[0], standing, 2 * step);
+        for (int i = 1; i < std::ssize(out); ++i)
+            ASSERT_NEAR(out[i], std::max(out[i - 1] - step, 0.5f), 1e-4) << i;
+    }
+}
+
+TEST(Bypass, TheDrySignalGlidesToANewLatencyWithoutAGap) {
+    constexpr int glideFrames = 220; // 5 ms at 44.1 kHz
+    for (const auto& [before, after] : {std::pair{100, 300}, {300, 100}, {0, 200}}) {
+        SCOPED_TRACE(testing::Message() << before << " to " << after);
+        ToyProcessor processor(1);
+        set(processor.delay, static_cast<float>(before));
+        set(processor.bypass, 1);
+        render(processor, ramp(2000));
+        set(processor.delay, static_cast<float>(after));
+        const Samples out = render(processor, ramp(2000, 2001));
+        for (int i = 0; i < std::ssize(out); ++i) {
+            const float share = std::min(static_cast<float>(i) / glideFrames, 1.0f);
+            const auto delayed = [&](int delay) { return static_cast<float>(2001 + i - delay); };
+            ASSERT_NEAR(out[i], delayed(before) + share * (delayed(after) - delayed(before)), 1e-2) << i;
+        }
+    }
+}
+
 TEST(Bypass, ResetEndsTheWaitWithoutACrossfade) {
     ToyProcessor processor(1);
     set(processor.gain, 0.5f);
