@@ -118,6 +118,29 @@ TEST(Processor, ChangesWaitForTheBracketAndTheNewestIsNeverLost) {
     EXPECT_EQ(host.text.str(), "");
 }
 
+TEST(Processor, ABurstThatBeginsWhileTheQueueDrainsWaitsForItsEnd) {
+    // Applying the first change opens a bracket, as a preset load on another thread may do just then.
+    struct BurstOnApply final : ValueAssignable<float> {
+        explicit BurstOnApply(ToyProcessor& processor) : processor(processor) {}
+        void assign(float value) override {
+            if (value != 0.5f || std::exchange(opened, true))
+                return;
+            processor.beginParameterChange();
+            set(processor.gain, 2.0f);
+        }
+        ToyProcessor& processor;
+        bool opened = false;
+    };
+    ToyProcessor processor(1);
+    BurstOnApply burst{processor};
+    processor.gain.addListener(burst);
+    set(processor.gain, 0.5f);
+    EXPECT_EQ(render(processor, {1.0f}), Samples{0.5f});
+    EXPECT_EQ(render(processor, {1.0f}), Samples{0.5f});
+    processor.endParameterChange();
+    EXPECT_EQ(render(processor, {1.0f}), Samples{2.0f});
+}
+
 TEST(Processor, DiscontinuityIsMarkedWhereTheQueueIsDrained) {
     ToyProcessor processor(1);
     render(processor, ramp(300));
@@ -283,6 +306,21 @@ TEST(Bypass, TheDrySignalGlidesToANewLatencyWithoutAGap) {
             ASSERT_NEAR(out[i], delayed(before) + share * (delayed(after) - delayed(before)), 1e-2) << i;
         }
     }
+}
+
+TEST(Bypass, FadesAlsoWhenTheValuesAroundItJump) {
+    // As when a preset is loaded: the bracket ends with a discontinuity, which makes the other values jump.
+    ToyProcessor processor(1);
+    set(processor.gain, 0.5f);
+    const Samples ones(4000, 1.0f);
+    render(processor, ones);
+    processor.beginParameterChange();
+    set(processor.bypass, 1);
+    processor.markDiscontinuity();
+    processor.endParameterChange();
+    const Samples out = render(processor, ones);
+    for (int i = 0; i < std::ssize(out); ++i)
+        ASSERT_NEAR(out[i], 0.5f + 0.5f * std::min(static_cast<float>(i) / crossfadeFrames, 1.0f), 1e-3) << i;
 }
 
 TEST(Bypass, ResetEndsTheWaitWithoutACrossfade) {

@@ -270,6 +270,42 @@ TEST(Latency, WetAndDryPeakWhereReported) {
     }
 }
 
+TEST(Latency, AChangeFadesTheSoundOutAndInAndTheBypassedSoundPlaysOn) {
+    // The new latency cannot keep the timing, so the processed sound fades out and back in over a few milliseconds.
+    // Bypassed, the delayed input only glides to its new place.
+    struct Case {
+        const char* oversampling;
+        const char* lookahead;
+    };
+    for (const bool bypassed : {false, true}) {
+        for (const int blockFrames : {256, 37}) {
+            for (const auto [oversampling, lookahead] :
+                 {Case{"2x", "Enabled"}, {"4x", "Enabled"}, {"Off", "Disabled"}}) {
+                SCOPED_TRACE(testing::Message() << (bypassed ? "bypassed, " : "") << "blocks of " << blockFrames << ", "
+                                                << oversampling << ", look-ahead " << lookahead);
+                GateRig rig;
+                rig.blockFrames = blockFrames;
+                setByText(rig.gate.bypass, bypassed ? "Bypassed" : "Not Bypassed");
+                const Signal tone = rig.sine(220, -12, 0.3);
+                const auto half = static_cast<std::ptrdiff_t>(tone.size() / 2);
+                Signal output = rig.render(Signal(tone.begin(), tone.begin() + half));
+                setByText(rig.gate.oversampling, oversampling);
+                setByText(rig.gate.lookaheadEnabled, lookahead);
+                const Signal after = rig.render(Signal(tone.begin() + half, tone.end()));
+                output.insert(output.end(), after.begin(), after.end());
+
+                const auto change = static_cast<std::size_t>(half);
+                EXPECT_LT(largestCurvature(output, change, output.size()),
+                          10 * largestCurvature(output, change / 2, change));
+                EXPECT_NEAR(rig.finalPeakDb(output), -12, 0.1);
+                if (bypassed) {
+                    EXPECT_LT(longestSilence(Signal(output.begin() + half, output.end())), 2u);
+                }
+            }
+        }
+    }
+}
+
 TEST(Lookahead, OpensTheGateBeforeTheSoundArrives) {
     for (const bool ahead : {false, true}) {
         GateRig rig;
