@@ -155,10 +155,12 @@ TEST(Styles, AHeldToneKeepsItsLevelThroughAChange) {
                     if (from != to)
                         order.insert(order.end(), {from, to});
 
-            const Signal tone = rig.sine(hz, -12, stretchSeconds * static_cast<double>(order.size() + 1));
+            // One stretch before the first change, and one after the last to hear it out.
+            const Signal tone = rig.sine(hz, -12, stretchSeconds * static_cast<double>(order.size() + 2));
             Signal output = rig.render(Signal(tone.begin(), tone.begin() + static_cast<std::ptrdiff_t>(stretch)));
-            for (std::size_t change = 0; change < order.size(); ++change) {
-                setByText(rig.gate.style, order[change]);
+            for (std::size_t change = 0; change <= order.size(); ++change) {
+                if (change < order.size())
+                    setByText(rig.gate.style, order[change]);
                 const auto start = static_cast<std::ptrdiff_t>((change + 1) * stretch);
                 const Signal part = rig.render(Signal(tone.begin() + start, tone.begin() + start + stretch));
                 output.insert(output.end(), part.begin(), part.end());
