@@ -138,7 +138,7 @@ bool BypassProcessor::toggleBypass() {
     bypassed = !bypassed;
     if (bypassed) {
         rampPending = false;
-        amount.setTarget(1.0f, framesFor(crossfadeMs));
+        amount.setTarget(1.0f, framesFor(crossfadeMs * (1.0f - amount.currentValue())));
         return false;
     }
     // Until the fade to the dry signal has ended, the graph runs; lifted before that, the bypass turns the fade round
