@@ -70,7 +70,7 @@ void DynamicsEngine::VCA::propertyChanged(AbstractProperty& property) {
     // An unheard router would not fade from where the leader's does.
     computeOwnGainFactor(true);
     if (&property == &domain) {
-        convertDelayedGain(domainRouter.selection.get(), domain.get());
+        expressDelayedGainIn(domain.get());
         domainRouter.selection = domain.get();
     } else if (&property == &numConvolvers) {
         updateAudioDelay();
@@ -81,7 +81,8 @@ void DynamicsEngine::VCA::propertyChanged(AbstractProperty& property) {
     }
 }
 
-void DynamicsEngine::VCA::convertDelayedGain(int fromDomain, int toDomain) {
+void DynamicsEngine::VCA::expressDelayedGainIn(int toDomain) {
+    const int fromDomain = std::exchange(delayedGainDomain, toDomain);
     if (fromDomain == toDomain)
         return;
     const auto toFactor = [fromDomain](float gain) {
@@ -128,7 +129,12 @@ bool DynamicsEngine::VCA::computeOwnGainFactor(bool handOver) {
     if (leader == nullptr)
         return true;
     environment().endShortcuts();
-    return !handOver || gainRouter.selection.get() != delayedPath || gainDelay.copyStateFrom(leader->gainDelay);
+    if (!handOver || gainRouter.selection.get() != delayedPath)
+        return true;
+    if (!gainDelay.copyStateFrom(leader->gainDelay))
+        return false;
+    delayedGainDomain = leader->delayedGainDomain;
+    return true;
 }
 
 void DynamicsEngine::VCA::FactorOutput::produce(float* /*out*/, int numSamples, wave::Trigger /*trigger*/) {

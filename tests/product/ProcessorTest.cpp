@@ -157,29 +157,34 @@ TEST(Styles, AHeldToneKeepsItsLevelThroughAChange) {
 
             // One stretch before the first change, and one after the last to hear it out.
             const Signal tone = rig.sine(hz, -12, stretchSeconds * static_cast<double>(order.size() + 2));
-            Signal output = rig.render(Signal(tone.begin(), tone.begin() + static_cast<std::ptrdiff_t>(stretch)));
-            for (std::size_t change = 0; change <= order.size(); ++change) {
-                if (change < order.size())
-                    setByText(rig.gate.style, order[change]);
-                const auto start = static_cast<std::ptrdiff_t>((change + 1) * stretch);
-                const Signal part = rig.render(Signal(tone.begin() + start, tone.begin() + start + stretch));
-                output.insert(output.end(), part.begin(), part.end());
+            GateRig::Stereo outputs;
+            for (std::size_t change = 0; change <= order.size() + 1; ++change) {
+                if (change > 0 && change <= order.size())
+                    setByText(rig.gate.style, order[change - 1]);
+                const auto start = static_cast<std::ptrdiff_t>(change * stretch);
+                const Signal part(tone.begin() + start, tone.begin() + start + static_cast<std::ptrdiff_t>(stretch));
+                const GateRig::Stereo rendered = rig.render({part, part});
+                for (std::size_t channel = 0; channel < 2; ++channel)
+                    outputs[channel].insert(outputs[channel].end(), rendered[channel].begin(), rendered[channel].end());
             }
 
-            const float toneCurvature = largestCurvature(output, 0, stretch);
-            for (std::size_t change = 1; change < order.size(); ++change) {
-                SCOPED_TRACE(testing::Message() << order[change - 1] << " to " << order[change]);
-                const std::size_t at = (change + 1) * stretch + static_cast<std::size_t>(rig.gate.getLatency());
-                const std::vector<float> before = peaksDb(output, at - 2 * period, at - period, period);
-                const std::vector<float> after = peaksDb(output, at + stretch - 2 * period, at + stretch, period);
-                const auto [lowest, highest] = std::minmax({before.back(), after.back()});
-                for (const float peakDb : peaksDb(output, at - period, at + stretch - period, period)) {
-                    ASSERT_GT(peakDb, lowest - 1);
-                    ASSERT_LT(peakDb, highest + 1);
+            for (const Signal& output : outputs) {
+                const float toneCurvature = largestCurvature(output, 0, stretch);
+                for (std::size_t change = 1; change < order.size(); ++change) {
+                    SCOPED_TRACE(testing::Message() << order[change - 1] << " to " << order[change]);
+                    const std::size_t at = (change + 1) * stretch + static_cast<std::size_t>(rig.gate.getLatency());
+                    const std::vector<float> before = peaksDb(output, at - 2 * period, at - period, period);
+                    const std::vector<float> after = peaksDb(output, at + stretch - 2 * period, at + stretch, period);
+                    const auto [lowest, highest] = std::minmax({before.back(), after.back()});
+                    for (const float peakDb : peaksDb(output, at - period, at + stretch - period, period)) {
+                        ASSERT_GT(peakDb, lowest - 1);
+                        ASSERT_LT(peakDb, highest + 1);
+                    }
+                    EXPECT_LT(largestCurvature(output, at - period, at + stretch), 2 * toneCurvature);
                 }
-                EXPECT_LT(largestCurvature(output, at - period, at + stretch), 2 * toneCurvature);
+                const auto heard = output.begin() + static_cast<std::ptrdiff_t>(stretch);
+                EXPECT_LT(longestSilence(Signal(heard, output.end())), 2u);
             }
-            EXPECT_LT(longestSilence(Signal(output.begin() + static_cast<std::ptrdiff_t>(stretch), output.end())), 2u);
         }
     }
 }
