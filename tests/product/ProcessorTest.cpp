@@ -112,7 +112,9 @@ TEST(Styles, StartWhereSilenceWouldHaveLeftThem) {
 }
 
 TEST(Styles, KeepTheControlsAndNothingOfTheStyleBefore) {
-    // A style chosen in a pause starts as a fresh one would, but for traces below -40 dB.
+    // A style chosen in a pause starts as a fresh one would. Only the slowest envelopes lie apart, by less than
+    // -40 dB: they start from what they hear instead of where silence would leave them, as an instance that has played
+    // differs from a fresh one for as long as their release lasts.
     const Signal input = bursts(12000);
     GateRig used;
     for (const char* style : styles) {
