@@ -59,8 +59,6 @@ public:
     void setWatcher(Watcher* newWatcher) { watcher = newWatcher; }
 
     float target() const { return target_; }
-    /// The value that the next rendered sample takes, as far as the ramp has come.
-    float currentValue() const { return isRamping() ? rampValue() : target_; }
     float minimum() const { return minimum_; }
     float maximum() const { return maximum_; }
     float range() const { return range_; }
