@@ -207,11 +207,14 @@ void ExpertPanel::frequencyTextEntered(void* sender) {
         return;
     }
 
-    // The host hears of the change, and may close the editor for it.
+    // The host hears of the change, and may close the editor for it. A value that is the present one, or that the other
+    // readout holds back to it, is no step to undo, and must not wipe those to redo.
+    AbstractPluginParameter& parameter = readout.parameter;
+    const float before = parameter.getValue();
     const gui::SafePointer frame(&editor);
-    readout.parameter.setValue(isHighPass ? std::min(*typed, lowPass.parameter.getValue())
-                                          : std::max(*typed, highPass.parameter.getValue()),
-                               ChangeFlags::none);
-    if (frame)
+    parameter.setValue(isHighPass ? std::min(*typed, lowPass.parameter.getValue())
+                                  : std::max(*typed, highPass.parameter.getValue()),
+                       ChangeFlags::none);
+    if (frame && parameter.getValue() != before)
         frame->recordUndoPoint();
 }

@@ -14,8 +14,8 @@ class ParameterList;
 ///
 ///     "Orve", version 2, preset name, host bypass (not in version 1), count and values, [count 1, flags]
 struct ProcessorState {
-    /// Without this flag a mono instance runs at the graph's default rate until the host sets up processing. A rate
-    /// that the host has set up stays.
+    /// Set in every block that the component writes, and carried on from a block that it reads. An instance keeps the
+    /// rate that the host set up whether a block has it or not.
     static constexpr std::uint32_t monoKeepsSampleRate = 1;
 
     std::string presetName;

@@ -65,8 +65,8 @@ tresult Vst3PluginProcessor::terminate() {
 
         presetName.clear();
         stateFlags = ProcessorState::monoKeepsSampleRate;
-        stateSet = skipPresetName = rateSetUp = false;
-        processStateOwed = active = processing = false;
+        stateSet = skipPresetName = false;
+        processStateOwed = processing = false;
         for (std::atomic<float>& value : hiddenValues)
             value = 0.0f;
     }
@@ -88,8 +88,7 @@ void Vst3PluginProcessor::createProcessor(int numChannels) {
 }
 
 void Vst3PluginProcessor::takeOverSettings(GenericPluginProcessor& successor, HostParameterMap& successorMap) {
-    if ((stateFlags & ProcessorState::monoKeepsSampleRate) || rateSetUp)
-        successor.setSampleRate(processor->getEnvironment().sampleRate());
+    successor.setSampleRate(processor->getEnvironment().sampleRate());
 
     // The map also remembers host values that a later entry of their chain overrides.
     for (int hostIndex = 0; hostIndex < hostMap->size(); ++hostIndex)
@@ -150,16 +149,10 @@ tresult Vst3PluginProcessor::setupProcessing(Vst::ProcessSetup& setup) {
         {
             const ScopedLock hold(getLock());
             processor->setSampleRate(rate);
-            rateSetUp = true;
         }
         sendIntMessage(*this, messageId::sampleRate, roundToInt(rate));
         return kResultOk;
     });
-}
-
-tresult Vst3PluginProcessor::setActive(TBool state) {
-    active = state != 0;
-    return kResultOk;
 }
 
 tresult Vst3PluginProcessor::setProcessing(TBool state) {
@@ -218,12 +211,6 @@ void Vst3PluginProcessor::applyState(const ProcessorState& state) {
     hostMap->collectChanges();
     hiddenValue(HiddenParameter::hostBypass) = state.hostBypass;
     applyHostBypass(*processor);
-
-    // A change of rate reallocates what the audio thread reads, so a running instance keeps its own.
-    const bool resetsRate =
-        processor->getNumChannels() == mono && !(stateFlags & ProcessorState::monoKeepsSampleRate) && !rateSetUp;
-    if (resetsRate && !active && !processing)
-        processor->setSampleRate(wave::Environment::defaultSampleRate);
 }
 
 // Messages

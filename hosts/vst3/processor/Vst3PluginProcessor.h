@@ -34,7 +34,6 @@ public:
     tresult PLUGIN_API setBusArrangements(Vst::SpeakerArrangement* inputs, Steinberg::int32 numInputs,
                                           Vst::SpeakerArrangement* outputs, Steinberg::int32 numOutputs) override;
     tresult PLUGIN_API setupProcessing(Vst::ProcessSetup& setup) override;
-    tresult PLUGIN_API setActive(Steinberg::TBool state) override;
     tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
     Steinberg::uint32 PLUGIN_API getLatencySamples() override;
     Steinberg::uint32 PLUGIN_API getTailSamples() override;
@@ -96,15 +95,13 @@ private:
     // Under the lock.
     std::string presetName;
     std::uint32_t stateFlags = ProcessorState::monoKeepsSampleRate;
-    bool stateSet = false;  ///< The host has restored a state, which the controller's defaults must not undo.
-    bool rateSetUp = false; ///< The host has given a sample rate, which no state or new bus arrangement undoes.
+    bool stateSet = false; ///< The host has restored a state, which the controller's defaults must not undo.
     /// Connecting sends the defaults, the name, the controller map and the request for the process state, in that
     /// order. After defaults that were turned down, the name that follows them is theirs, unless one of the last two
     /// comes first.
     bool skipPresetName = false;
 
     std::atomic<bool> processStateOwed{false}; ///< Asked for before this side was connected.
-    std::atomic<bool> active{false};
     std::atomic<bool> processing{false};
     /// The last values of those that are not MIDI.
     std::array<std::atomic<float>, static_cast<std::size_t>(HiddenParameter::pitchBend)> hiddenValues{};

@@ -135,4 +135,30 @@ TEST_F(FilterController, TypedFrequenciesNeverCross) {
     EXPECT_EQ(highPass.getValue(), lowPass.getValue());
 }
 
+TEST_F(FilterController, ATypedFrequencyThatChangesNothingKeepsTheRedoSteps) {
+    const auto enter = [&](gui::Point handle, const char* text) {
+        window->doubleClick(handle);
+        window->type(text);
+        window->drainEvents();
+    };
+    GenericPlugin::UndoHistory& history = plugin.getUndoHistory();
+    enter(right(), "1");
+    const float held = lowPass.getValue();
+    ASSERT_EQ(held, highPass.getValue());
+    enter(right(), "2.5k");
+    history.undo();
+    ASSERT_EQ(history.getRedoCount(), 1);
+
+    // Held back by the other handle to where it is.
+    enter(right(), "1");
+    EXPECT_EQ(history.getRedoCount(), 1);
+    EXPECT_EQ(std::pair(highPass.getValue(), lowPass.getValue()), std::pair(held, held));
+
+    history.redo();
+    const int steps = undoSteps();
+    enter(right(), "2.5k");
+    EXPECT_EQ(undoSteps(), steps);
+    EXPECT_TRUE(shows("2.5 kHz"));
+}
+
 } // namespace

@@ -215,6 +215,20 @@ TEST(Vst3State, RestoresBothHalvesAndOutlastsTheConnection) {
 }
 
 TEST(Vst3State, AReopenedProjectShowsThePresetAsModifiedOnlyIfItWas) {
+    // Hosts restore the controller's own state before or after the component's, or have none of ours to give.
+    const auto reopen = [](const std::string& component, const std::string& controller, bool controllerFirst) {
+        Vst3Rig rig;
+        EXPECT_EQ(loadState(*rig.component, component), kResultOk);
+        if (controllerFirst) {
+            EXPECT_EQ(loadState(*rig.controller, controller), kResultOk);
+        }
+        EXPECT_EQ(loadState(*rig.controller, component, &Vst3PluginController::setComponentState), kResultOk);
+        if (!controllerFirst) {
+            EXPECT_EQ(loadState(*rig.controller, controller), kResultOk);
+        }
+        EXPECT_NEAR(rig.controller->getParamNormalized(hostId::ratio), 0.123, 1e-6);
+        return rig.model().getPresetInfo().isModified();
+    };
     for (const bool modified : {false, true}) {
         Vst3Rig source;
         source.start({{hostId::ratio, 0, 0.123}});
@@ -222,12 +236,11 @@ TEST(Vst3State, AReopenedProjectShowsThePresetAsModifiedOnlyIfItWas) {
         const std::string component = saveState(*source.component);
         const std::string controller = saveState(*source.controller);
 
-        Vst3Rig rig;
-        ASSERT_EQ(loadState(*rig.component, component), kResultOk);
-        ASSERT_EQ(loadState(*rig.controller, component, &Vst3PluginController::setComponentState), kResultOk);
-        ASSERT_EQ(loadState(*rig.controller, controller), kResultOk);
-        EXPECT_NEAR(rig.controller->getParamNormalized(hostId::ratio), 0.123, 1e-6);
-        EXPECT_EQ(rig.model().getPresetInfo().isModified(), modified);
+        for (const bool controllerFirst : {false, true}) {
+            EXPECT_EQ(reopen(component, controller, controllerFirst), modified) << modified << controllerFirst;
+        }
+        const std::string withoutTheFlag("OVed\0\0\0\0\0\0\0\0", 12);
+        EXPECT_FALSE(reopen(component, withoutTheFlag, false)) << modified;
     }
 }
 
