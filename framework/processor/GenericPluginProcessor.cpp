@@ -136,17 +136,19 @@ void GenericPluginProcessor::run(Inputs inputs, Outputs outputs, int frames, std
     bool sawMidi = false;
     MidiEvent event;
     for (; room > 0 && position < frames && takeMidiEvent(event); --room) {
-        if (!isLastPiece && event.offset >= frames) {
-            event.offset -= frames;
+        // The host counts offsets from the start of its whole block.
+        const std::int64_t offset = std::int64_t{event.offset} - pieceStart;
+        if (!isLastPiece && offset >= frames) {
             laterEvent = event;
             break;
         }
-        renderUpTo(std::min(event.offset, frames));
+        renderUpTo(static_cast<int>(std::min<std::int64_t>(offset, frames)));
         decode(event);
         applyChangesUnlessBracketed();
         sawMidi = true;
     }
     renderUpTo(frames);
+    pieceStart = isLastPiece ? 0 : pieceStart + frames;
     if (status)
         *status = statusOut;
 

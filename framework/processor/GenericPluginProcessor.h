@@ -71,8 +71,9 @@ public:
     /// With `inputsSilent` in `*status` the graph stops once its tail has run out. On return `outputsSilent` says
     /// whether the block is silent.
     void process(Inputs inputs, Outputs outputs, int frames, std::uint32_t* status = nullptr);
-    /// As `process`, for one piece of a host's block that an adapter plays piece by piece. Unless it is the last, the
-    /// MIDI for the frames after it waits for the next piece, whose start its offset then counts from.
+    /// As `process`, for one piece of a host's block that an adapter plays piece by piece. The offsets of its MIDI
+    /// events count from the start of the host's block; unless this is the last piece, those that fall after it wait
+    /// for the next.
     void processPiece(Inputs inputs, Outputs outputs, int frames, bool isLastPiece);
 
     /// Before each block. While the host's position stands still, the processor's own runs on at the tempo.
@@ -219,6 +220,7 @@ private:
     bool sideChainConnected = false;
     int pendingEvent = noController;
     std::optional<MidiEvent> laterEvent; ///< Taken from the queue for a later piece of the host's block.
+    int pieceStart = 0;                  ///< Where in the host's block the piece starts.
     int blockLength = 0;
     float lastHostPositionBeats = 0.0f;
     double transportPositionBeats = 0.0;

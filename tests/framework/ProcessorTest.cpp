@@ -57,10 +57,11 @@ TEST(Processor, APieceOfAHostsBlockTakesTheEventsThatFallInIt) {
     processor.setProcessorAdapter(&host);
     processor.getControllerMap().assign(7, processor.gain.getIndex());
     processor.queueMidiEvent({0xB0, 7, 127, 300});
+    processor.queueMidiEvent({0x90, 62, 100, 450}); // taken from the queue in one piece, played in the next
     processor.queueMidiEvent({0x90, 60, 100, 600}); // beyond the block
 
     Samples samples = ramp(512);
-    for (const auto& [start, length, heldNotes] : {std::tuple{0, 200, 0}, {200, 200, 0}, {400, 112, 1}}) {
+    for (const auto& [start, length, heldNotes] : {std::tuple{0, 200, 0}, {200, 200, 0}, {400, 112, 2}}) {
         const std::array buffers{samples.data() + start};
         processor.processPiece(buffers, buffers, length, start + length == 512);
         EXPECT_EQ(processor.heldNotes, heldNotes) << "after the piece at " << start;
@@ -68,7 +69,7 @@ TEST(Processor, APieceOfAHostsBlockTakesTheEventsThatFallInIt) {
     Samples expected = ramp(512);
     std::for_each(expected.begin() + 300, expected.end(), [](float& x) { x *= 2; });
     EXPECT_EQ(samples, expected);
-    EXPECT_EQ(processor.toyChannels[0]->gain.blockLengths, (std::vector{200, 100, 100, 112}));
+    EXPECT_EQ(processor.toyChannels[0]->gain.blockLengths, (std::vector{200, 100, 100, 50, 62}));
     EXPECT_EQ(host.text.str(), "parameter 0;event 7;event -1;");
 }
 

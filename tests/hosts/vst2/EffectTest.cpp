@@ -160,8 +160,8 @@ TEST(Vst2Effect, AccumulatesABlockLongerThanAnnounced) {
 }
 
 TEST(Vst2Effect, EachPieceOfAnAccumulatedBlockPlaysTheMidiThatFallsInIt) {
-    // A quiet input, which the gate lets through only while the note is held.
-    constexpr int frames = 4000;
+    // A quiet input, which the gate lets through only while the note is held, and the release that follows.
+    constexpr int frames = 16000;
     const auto render = [](vst2::Process<float> vst2::AEffect::*process) {
         const ScriptedHost host;
         host.ask(Op::setBlockSize, 0, 64);
@@ -185,7 +185,12 @@ TEST(Vst2Effect, EachPieceOfAnAccumulatedBlockPlaysTheMidiThatFallsInIt) {
     };
     ASSERT_NEAR(gainDb(1000), -30.0f, 0.1f);
     ASSERT_NEAR(gainDb(2000), 0.0f, 0.1f);
-    EXPECT_EQ(render(&vst2::AEffect::process), expected);
+    ASSERT_LT(gainDb(frames - 1), -20.0f) << "the gate closes again within the block";
+
+    // The pieces cut the graph's sub-blocks elsewhere, which moves only the last bits of the release.
+    const Signal pieces = render(&vst2::AEffect::process);
+    for (std::size_t frame = 0; frame < expected.size(); ++frame)
+        ASSERT_NEAR(pieces[frame], expected[frame], expected[frame] * 1e-4f) << "at frame " << frame;
 }
 
 TEST(Vst2Effect, TheMainBufferOnASideChainPinMeansNotConnected) {
