@@ -124,7 +124,7 @@ TEST(Threads, LeavingTheHostWaitsForAPostThatIsUnderWay) {
         model.requestProgramChange(0, 0);
         ++posts;
     });
-    for (int round = 0; round < 100; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         model.setListener(&editor); // a fresh queue, after the last round closed them
         model.setListener(nullptr);
         for (const int start = posts; posts < start + 3;)
