@@ -128,10 +128,12 @@ TEST(Styles, KeepTheControlsAndNothingOfTheStyleBefore) {
         }
         setByText(used.gate.style, style == styles[2] ? "Upward" : "Vocal");
         used.render(input);
-        const Signal pause(used.frames(0.2), 0.0f);
+        const Signal pause(used.frames(0.1), 0.0f);
         used.render(pause);
         setByText(used.gate.style, style);
+        used.render(pause);
         setByText(fresh.gate.style, style);
+        fresh.render(pause);
         fresh.render(pause);
         const Signal expected = fresh.render(input), actual = used.render(input);
         for (std::size_t i = 0; i < input.size(); ++i)
@@ -140,9 +142,9 @@ TEST(Styles, KeepTheControlsAndNothingOfTheStyleBefore) {
 }
 
 TEST(Styles, AHeldToneKeepsItsLevelThroughAChange) {
-    // Every style but Ducking passes the tone. Each change is heard in a stretch of its own, from one period before it
-    // to the next change: the level stays between the two styles' levels, give or take 1 dB, without a click or a hole.
-    constexpr const char* passing[] = {"Classic", "Clean", "Vocal", "Guitar", "Upward"};
+    // Ducking turns the tone down by 30 dB, and every other style passes it. Each change is heard in a stretch of its
+    // own, from one period before it to the next change: the level stays between the two styles' levels, give or take
+    // 1 dB, and moves from one to the other without a click or a hole.
     constexpr double hz = 220, stretchSeconds = 0.06;
     for (const char* lookahead : {"Enabled", "Disabled"}) {
         for (const int blockFrames : {256, 37}) {
@@ -153,8 +155,8 @@ TEST(Styles, AHeldToneKeepsItsLevelThroughAChange) {
             const auto stretch = static_cast<std::size_t>(rig.frames(stretchSeconds));
             const auto period = static_cast<std::size_t>(rig.rate / hz);
             std::vector<const char*> order;
-            for (const char* from : passing)
-                for (const char* to : passing)
+            for (const char* from : styles)
+                for (const char* to : styles)
                     if (from != to)
                         order.insert(order.end(), {from, to});
 
@@ -172,7 +174,8 @@ TEST(Styles, AHeldToneKeepsItsLevelThroughAChange) {
             }
 
             for (const Signal& output : outputs) {
-                const float toneCurvature = largestCurvature(output, 0, stretch);
+                // The output's first stretch holds the gate's opening, which bends the tone far more than it does.
+                const float toneCurvature = largestCurvature(tone, 0, tone.size());
                 for (std::size_t change = 1; change < order.size(); ++change) {
                     SCOPED_TRACE(testing::Message() << order[change - 1] << " to " << order[change]);
                     const std::size_t at = (change + 1) * stretch + static_cast<std::size_t>(rig.gate.getLatency());
