@@ -155,12 +155,14 @@ bool BypassProcessor::toggleBypass() {
     return true;
 }
 
-void BypassProcessor::requestTimingChange() {
-    // Nothing of the graph is heard while it rests bypassed, nor before it has run since a reset.
+bool BypassProcessor::processedSoundIsUnheard() const {
     const wave::Environment& environment = processor.environment;
-    const bool unheard =
-        (bypassed && !amount.isRamping() && !rampPending) || environment.position() == environment.resetPosition();
-    if (unheard && timingStage == TimingStage::steady) {
+    return (bypassed && !amount.isRamping() && !rampPending) || environment.position() == environment.resetPosition();
+}
+
+void BypassProcessor::requestTimingChange() {
+    const wave::Environment& environment = processor.environment;
+    if (processedSoundIsUnheard() && timingStage == TimingStage::steady) {
         processor.applyTimingChange();
         return;
     }

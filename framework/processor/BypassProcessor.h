@@ -25,6 +25,10 @@ public:
     /// See `GenericPluginProcessor::requestTimingChange`. Audio thread.
     void requestTimingChange();
 
+    /// Whether nothing of the processed sound is heard: it rests bypassed, or nothing has played since the last reset.
+    /// Audio thread.
+    [[nodiscard]] bool processedSoundIsUnheard() const;
+
     /// Processes `frames` frames from `offset` on. Clears `outputsSilent` in `status` unless they are.
     void processBlock(Inputs inputs, Outputs outputs, int offset, int frames, std::uint32_t& status);
 

@@ -249,7 +249,7 @@ void GenericPluginProcessor::applyQueuedChanges() {
             if (changeBracket != 0)
                 break;
         } else if (change.index == QueuedChange::discontinuity) {
-            environment.markDiscontinuity();
+            markDiscontinuityUnlessHeard();
         } else {
             applyParameter(change.index, change.value);
         }
@@ -257,9 +257,16 @@ void GenericPluginProcessor::applyQueuedChanges() {
 
     // The queue fills up while a host automates a plug-in that it does not run. The newest values were left out.
     if (parameterQueueOverflowed.load() && parameterQueueOverflowed.exchange(false)) {
-        environment.markDiscontinuity();
+        markDiscontinuityUnlessHeard();
         applyAllParameters();
     }
+}
+
+void GenericPluginProcessor::markDiscontinuityUnlessHeard() {
+    // A preset or a restored state starts whole where nothing of the sound is heard yet. While it plays, its values
+    // ramp as any change does, or every level in it would click.
+    if (bypassProcessor->processedSoundIsUnheard())
+        environment.markDiscontinuity();
 }
 
 void GenericPluginProcessor::applyAllParameters() {

@@ -319,6 +319,65 @@ TEST(Latency, AChangeFadesTheSoundOutAndInAndTheBypassedSoundPlaysOn) {
     }
 }
 
+/// Sets values as a preset load, undo, A/B or a restored state does: in one burst, which ends with a discontinuity.
+void loadAsAPreset(NoctaProcessor& gate,
+                   std::initializer_list<std::pair<AbstractPluginParameter*, const char*>> values) {
+    const ParameterChangeBracket together(gate);
+    for (const auto& [parameter, text] : values)
+        setByText(*parameter, text);
+    gate.markDiscontinuity();
+}
+
+TEST(Presets, ALoadWhileTheSoundPlaysMovesItsValuesWithoutAClick) {
+    // The values ramp as a knob's do, the levels over 150 ms, and end where the preset puts them.
+    struct Case {
+        const char* name;
+        const char* text;
+        float finalDb;
+    };
+    for (const int blockFrames : {256, 37}) {
+        for (const auto [name, text, finalDb] : {Case{"Output Level", "-12 dB", -24},
+                                                 {"Input Level", "+6 dB", -6},
+                                                 {"Wet Level", "-12 dB", -24},
+                                                 {"Dry Level", "0 dB", -6},
+                                                 {"Style", "Ducking", -42}}) {
+            SCOPED_TRACE(testing::Message() << "blocks of " << blockFrames << ", " << name << " " << text);
+            GateRig rig;
+            rig.blockFrames = blockFrames;
+            setByText(rig.gate.expertMode, "On"); // which the wet and dry levels need
+            const auto parameters = rig.gate.getParameters();
+            AbstractPluginParameter& changed = **std::ranges::find_if(
+                parameters, [&](const AbstractPluginParameter* parameter) { return parameter->getName() == name; });
+            const Signal tone = rig.sine(220, -12, 0.5);
+            const auto change = static_cast<std::size_t>(rig.frames(0.15));
+            Signal output = rig.render(Signal(tone.begin(), tone.begin() + static_cast<std::ptrdiff_t>(change)));
+            loadAsAPreset(rig.gate, {{&changed, text}});
+            const Signal after = rig.render(Signal(tone.begin() + static_cast<std::ptrdiff_t>(change), tone.end()));
+            output.insert(output.end(), after.begin(), after.end());
+
+            // Against the tone's own curvature at the louder of the two settled levels.
+            const std::size_t settled = change / 2;
+            const float settledCurvature = std::max(largestCurvature(output, change - settled, change),
+                                                    largestCurvature(output, output.size() - settled, output.size()));
+            EXPECT_LT(largestCurvature(output, change, output.size()), 2 * settledCurvature);
+            EXPECT_NEAR(rig.finalPeakDb(output), finalDb, 0.1);
+        }
+    }
+}
+
+TEST(Presets, ALoadBeforeTheSoundStartsTakesEffectWhole) {
+    // As when a host restores a project and then activates the plug-in: nothing has been heard since, so the first
+    // sound is the preset's, as a fresh instance with its values plays it.
+    GateRig fresh, used;
+    const Signal tone = fresh.sine(220, -12, 0.1);
+    used.render(tone);
+    used.gate.reset();
+    loadAsAPreset(used.gate, {{&used.gate.outputLevel, "-12 dB"}, {&used.gate.wetLevel, "-6 dB"}});
+    setByText(fresh.gate.outputLevel, "-12 dB");
+    setByText(fresh.gate.wetLevel, "-6 dB");
+    EXPECT_EQ(used.render(tone), fresh.render(tone));
+}
+
 TEST(Lookahead, OpensTheGateBeforeTheSoundArrives) {
     for (const bool ahead : {false, true}) {
         GateRig rig;
