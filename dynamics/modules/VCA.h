@@ -53,10 +53,10 @@ public:
 
     /// Hands on `leader`'s gain factor instead of computing the same again, for a VCA whose gain input is already
     /// the leader's and whose look-ahead control is the same as the leader's. Begins only while the two gain delays
-    /// hold the same and no switch of path fades; tells whether it did. Between blocks.
+    /// and glides hold the same and no switch of path fades; tells whether it did. Between blocks.
     [[nodiscard]] bool takeGainFactorOf(VCA& leader);
-    /// Computes the own factor again. With `handOver` the gain's delay first takes over the leader's, as if it had
-    /// run all along; tells whether it could. A change of any property does this by itself. Between blocks.
+    /// Computes the own factor again. With `handOver` the gain's glide and delay first take over the leader's, as if
+    /// they had run all along; tells whether it could. A change of any property does this by itself. Between blocks.
     bool computeOwnGainFactor(bool handOver);
     [[nodiscard]] bool takesGainFactor() const { return factorLeader != nullptr; }
 
