@@ -319,6 +319,77 @@ TEST(Latency, AChangeFadesTheSoundOutAndInAndTheBypassedSoundPlaysOn) {
     }
 }
 
+/// The first `frames` of `signal`, and the rest.
+std::pair<Signal, Signal> splitAt(const Signal& signal, std::size_t frames) {
+    const auto at = signal.begin() + static_cast<std::ptrdiff_t>(frames);
+    return {Signal(signal.begin(), at), Signal(at, signal.end())};
+}
+
+Signal joined(Signal first, const Signal& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+TEST(Latency, AChangeInSilenceTakesEffectAtOnce) {
+    // Nothing is heard that could click, so a hit right after the change sounds as it does from an instance that had
+    // the new setting all along.
+    for (const int lead : {0, 96, 480}) {
+        SCOPED_TRACE(testing::Message() << "the hit " << lead << " frames after the change");
+        GateRig changed, steady;
+        setByText(steady.gate.oversampling, "2x");
+        for (GateRig* rig : {&changed, &steady})
+            rig->render(Signal(static_cast<std::size_t>(rig->frames(1.0)), 0.0f));
+        setByText(changed.gate.oversampling, "2x");
+        const Signal hit = joined(Signal(static_cast<std::size_t>(lead), 0.0f), bursts(changed.frames(0.1)));
+        const Signal heard = changed.render(hit), expected = steady.render(hit);
+        EXPECT_NEAR(decibels(*std::ranges::max_element(heard)), decibels(*std::ranges::max_element(expected)), 0.1);
+    }
+}
+
+TEST(Latency, ChangesWhileBypassedGlideWithoutAClick) {
+    // A second change during the glide of the first waits for it, instead of jumping back to where the first began.
+    for (const int gap : {0, 32, 96, 160}) {
+        SCOPED_TRACE(testing::Message() << "the second change " << gap << " frames after the first");
+        GateRig rig;
+        rig.blockFrames = 32;
+        setByText(rig.gate.bypass, "Bypassed");
+        const Signal tone = rig.sine(220, -12, 0.4);
+        const std::size_t change = tone.size() / 2;
+        const auto [before, rest] = splitAt(tone, change);
+        const auto [between, after] = splitAt(rest, static_cast<std::size_t>(gap));
+        Signal output = rig.render(before);
+        setByText(rig.gate.lookaheadEnabled, "Disabled");
+        output = joined(output, rig.render(between));
+        if (gap > 0)
+            setByText(rig.gate.lookaheadEnabled, "Enabled");
+        output = joined(output, rig.render(after));
+        EXPECT_LT(largestCurvature(output, change, output.size()), 10 * largestCurvature(output, change / 2, change));
+    }
+}
+
+TEST(Latency, AChangeDuringTheFadeToBypassLeavesNoDip) {
+    // The fade to the dry signal ends with the processed sound's fade-out, so the two add up to the held level.
+    for (const bool oversampling : {false, true}) {
+        SCOPED_TRACE(oversampling ? "oversampling" : "look-ahead");
+        GateRig rig;
+        const Signal tone = rig.sine(220, -12, 0.6);
+        const std::size_t change = tone.size() / 2;
+        const auto [before, rest] = splitAt(tone, change);
+        const auto [fading, after] = splitAt(rest, static_cast<std::size_t>(rig.frames(0.002)));
+        Signal output = rig.render(before);
+        setByText(rig.gate.bypass, "Bypassed");
+        output = joined(output, rig.render(fading));
+        if (oversampling)
+            setByText(rig.gate.oversampling, "2x");
+        else
+            setByText(rig.gate.lookaheadEnabled, "Disabled");
+        output = joined(output, rig.render(after));
+        const auto period = static_cast<std::size_t>(rig.rate / 220) + 1;
+        for (const float peakDb : peaksDb(output, change, output.size(), period))
+            ASSERT_GT(peakDb, -15);
+    }
+}
+
 /// Sets values as a preset load, undo, A/B or a restored state does: in one burst, which ends with a discontinuity.
 void loadAsAPreset(NoctaProcessor& gate,
                    std::initializer_list<std::pair<AbstractPluginParameter*, const char*>> values) {
