@@ -215,6 +215,12 @@ void BypassProcessor::requestTimingChange() {
     }
 }
 
+void BypassProcessor::cancelTimingChange() {
+    // Once made, the change has to run its course: the graph already plays the new timing.
+    if (timingStage == TimingStage::fadingOut)
+        timingStage = TimingStage::fadingIn;
+}
+
 void BypassProcessor::advanceTimingChange(int frames) {
     if (timingStage == TimingStage::fadingOut && processedLevel <= 0.0f) {
         processor.applyTimingChange();

@@ -24,6 +24,8 @@ public:
 
     /// See `GenericPluginProcessor::requestTimingChange`. Audio thread.
     void requestTimingChange();
+    /// See `GenericPluginProcessor::cancelTimingChange`. Audio thread.
+    void cancelTimingChange();
 
     /// Whether nothing of the processed sound is heard: it rests bypassed, nothing has played since the last reset, or
     /// the input has been silent for longer than the latency and the tail. Audio thread.

@@ -29,9 +29,8 @@ constexpr double transportCycleBeats = 256.0;
 constexpr double secondsPerMinute = 60.0;
 
 struct QueuedChange {
-    // In place of an index.
-    static constexpr int discontinuity = -1;
-    static constexpr int burstBegins = -2; ///< What follows belongs to one change bracket.
+    static constexpr int discontinuity = -1; ///< In place of an index.
+    static constexpr int burstBegins = -2;   ///< What follows belongs to one change bracket.
 
     int index;
     float value;
@@ -206,6 +205,10 @@ void GenericPluginProcessor::setBypass(bool on, BypassRequest which) {
 
 void GenericPluginProcessor::requestTimingChange() {
     bypassProcessor->requestTimingChange();
+}
+
+void GenericPluginProcessor::cancelTimingChange() {
+    bypassProcessor->cancelTimingChange();
 }
 
 void GenericPluginProcessor::parameterChanged(int index, float value, ChangeFlags flags) {

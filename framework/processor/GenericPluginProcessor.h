@@ -173,6 +173,9 @@ protected:
     /// `applyTimingChange` runs at the start of a sub-block, and the new sound fades in once a latency's worth of it
     /// has run. Where nothing of the processed sound is heard, the change is applied at once. Audio thread.
     void requestTimingChange();
+    /// The settings are back where the graph plays: a change that has not been made yet fades back in instead. Audio
+    /// thread.
+    void cancelTimingChange();
     /// Makes the change that `requestTimingChange` announced, as the parameters now stand. Audio thread.
     virtual void applyTimingChange() {}
 

@@ -346,6 +346,25 @@ TEST(Latency, AChangeInSilenceTakesEffectAtOnce) {
     }
 }
 
+TEST(Latency, ASettingTakenBackDuringTheFadeOutFadesBackIn) {
+    // Nothing has changed yet, so the sound turns round where it stands, without waiting out a latency in silence.
+    GateRig rig;
+    rig.blockFrames = 32;
+    const Signal tone = rig.sine(220, -12, 0.4);
+    const std::size_t change = tone.size() / 2;
+    const auto [before, rest] = splitAt(tone, change);
+    const auto [fading, after] = splitAt(rest, 64);
+    Signal output = rig.render(before);
+    setByText(rig.gate.oversampling, "2x");
+    output = joined(output, rig.render(fading));
+    setByText(rig.gate.oversampling, "Off");
+    output = joined(output, rig.render(after));
+    const auto period = static_cast<std::size_t>(rig.rate / 220) + 1;
+    for (const float peakDb : peaksDb(output, change, output.size(), period))
+        ASSERT_GT(peakDb, -16);
+    EXPECT_EQ(rig.gate.getLatency(), 480);
+}
+
 TEST(Latency, ChangesWhileBypassedGlideWithoutAClick) {
     // A second change during the glide of the first waits for it, instead of jumping back to where the first began.
     for (const int gap : {0, 32, 96, 160}) {
