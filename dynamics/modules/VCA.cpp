@@ -1,10 +1,12 @@
 #include "dynamics/modules/VCA.h"
 
 #include "dsp/kernels/Float4.h"
+#include "dsp/kernels/VectorMath.h"
 #include "dsp/math/Decibels.h"
 #include "dynamics/Layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -88,7 +90,7 @@ void DynamicsEngine::VCA::expressDelayedGainIn(int toDomain) {
     gainGlide.expressIn(toDomain);
     const int fromDomain = std::exchange(delayedGainDomain, toDomain);
     if (fromDomain != toDomain)
-        gainDelay.rewriteHeld([=](float gain) { return convertGain(gain, fromDomain, toDomain); });
+        gainDelay.rewriteHeld([=](std::span<float> held) { convertGains(held, fromDomain, toDomain); });
 }
 
 float DynamicsEngine::VCA::convertGain(float gain, int fromDomain, int toDomain) {
@@ -103,6 +105,33 @@ float DynamicsEngine::VCA::convertGain(float gain, int fromDomain, int toDomain)
     if (toDomain == decibelDomain)
         return gainToDb(factor);
     return factor;
+}
+
+void DynamicsEngine::VCA::convertGains(std::span<float> gains, int fromDomain, int toDomain) {
+    // The vector forms of the conversions: the C runtime's are slow under MinGW.
+    const auto convert = [=](simd::Float4 gain) {
+        simd::Float4 factor = gain;
+        if (fromDomain == amplitudeDomain)
+            factor = 1.0f - gain;
+        else if (fromDomain == decibelDomain)
+            factor = simd::dbToGain(gain);
+
+        if (toDomain == amplitudeDomain)
+            return 1.0f - factor;
+        if (toDomain == decibelDomain)
+            return simd::gainToDb(factor);
+        return factor;
+    };
+
+    const std::size_t whole = gains.size() / simd::lanes * simd::lanes;
+    for (std::size_t i = 0; i < whole; i += simd::lanes)
+        simd::store(&gains[i], convert(simd::load(&gains[i])));
+    // The rest through a group of its own, since the ring may end right after them.
+    std::array<float, simd::lanes> rest{};
+    const auto tail = gains.subspan(whole);
+    std::ranges::copy(tail, rest.begin());
+    simd::store(rest.data(), convert(simd::load(rest.data())));
+    std::copy_n(rest.begin(), tail.size(), tail.begin());
 }
 
 void DynamicsEngine::VCA::glideToNewGain() {

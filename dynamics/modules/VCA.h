@@ -8,6 +8,7 @@
 #include "dsp/wave/Forwarder.h"
 #include "dynamics/DynamicsEngine.h"
 
+#include <span>
 #include <tuple>
 
 /// The gain stage: multiplies its input by a gain signal, optionally with look-ahead.
@@ -147,6 +148,8 @@ private:
     void expressDelayedGainIn(int toDomain);
     /// The same gain in another domain.
     static float convertGain(float gain, int fromDomain, int toDomain);
+    /// The same for many gains, in place, four at a time: the gain's delay may hold thousands of them.
+    static void convertGains(std::span<float> gains, int fromDomain, int toDomain);
 
     const Layout& layout;
     int convolverLatency = 0;
