@@ -47,6 +47,7 @@ constexpr double longestHoldSeconds = 7;      ///< For the slowest release to se
 constexpr double silentLevel = 1e-6;          ///< RMS. A state below it may be silent.
 constexpr int longestZeroRun = 4;             ///< Exact zeros in a row that a passing sound may have.
 constexpr double clickMargin = 4;             ///< Over the largest curvature that the gain law explains.
+constexpr double attackTimeConstants = 3;     ///< That an envelope may cover in its attack time.
 constexpr double shortestFadeSeconds = 0.001; ///< That a change of latency may take to fade out or in.
 constexpr double dipDb = 3;                   ///< Below the lower settled level.
 constexpr double fadeDipSeconds = 0.02;       ///< That a change of latency may take to fade out and in again.
@@ -262,6 +263,7 @@ public:
 
     std::vector<float> values() const {
         std::vector<float> all;
+        all.reserve(numVisibleParameters);
         for (int parameter = 0; parameter < numVisibleParameters; ++parameter)
             all.push_back(plugin->getParameter(parameter));
         return all;
@@ -424,8 +426,8 @@ private:
 
         const double fadeSlope =
             change.latencyBefore != change.latencyAfter ? 1 / performance.frames(shortestFadeSeconds) : 0;
-        const double attackSlope = 1 / std::max(1.0, performance.frames(change.attackSeconds));
-        const double releaseSlope = 1 / std::max(1.0, performance.frames(change.releaseSeconds));
+        const double attackSlope = std::min(1.0, attackTimeConstants / performance.frames(change.attackSeconds));
+        const double releaseSlope = std::min(1.0, 1 / performance.frames(change.releaseSeconds));
         if (tone)
             judgeToneClick(channel, y, before, after, window, fadeSlope, attackSlope, measured.str());
         else
@@ -591,7 +593,7 @@ struct Move {
 /// A few changes that end where they began, so that scenes can be played in any order.
 using Scene = std::vector<Move>;
 
-Move automation(std::string what, std::string parameter, float value) {
+Move automation(std::string what, const std::string& parameter, float value) {
     return {std::move(what), [=](Performance& performance) { performance.automate(parameter, value); }};
 }
 
@@ -662,7 +664,7 @@ Move quickToggle(const std::string& parameter, float first, float second, double
             }};
 }
 
-Scene oversamplingSteps(std::string when) {
+Scene oversamplingSteps(const std::string& when) {
     Scene scene;
     for (const auto& [value, text] :
          {std::pair{0.5f, "2x"}, {1.0f, "4x"}, {0.0f, "Off"}, {1.0f, "4x"}, {0.5f, "2x"}, {0.0f, "Off"}})
@@ -709,6 +711,7 @@ Move programChange(int program) {
 /// Everything that the user and the host can do here, as scenes.
 std::vector<Scene> allScenes(const Performance& performance) {
     std::vector<Scene> scenes;
+    scenes.reserve(numVisibleParameters);
     for (int parameter = 0; parameter < numVisibleParameters; ++parameter)
         scenes.push_back(endsAndBack(performance, parameter));
     scenes.push_back(styleChanges(everyPairOfStyles()));
