@@ -741,6 +741,14 @@ std::vector<Scene> allScenes(const Performance& performance) {
                       restore("The first state restored", &Performance::firstState)});
     scenes.push_back({restore("Another state restored", &Performance::otherState),
                       restore("The first state restored", &Performance::firstState)});
+    if (performance.setup.api == Api::vst3) {
+        // The switch that a host shows for its own bypass.
+        scenes.push_back({quickToggle("Host Bypass", 1, 0, 0.023)});
+        scenes.push_back({automation("Host Bypass on", "Host Bypass", 1),
+                          automation("Oversampling to 4x while the host bypasses", "Oversampling", 1),
+                          automation("Oversampling off while the host bypasses", "Oversampling", 0),
+                          automation("Host Bypass off", "Host Bypass", 0)});
+    }
     if (performance.setup.api == Api::vst2)
         scenes.push_back(
             {programChange(3), programChange(17), restore("The first state restored", &Performance::firstState)});
