@@ -112,7 +112,7 @@ public:
         return static_cast<float>(hit + bedAmplitude * std::sin(2 * std::numbers::pi * 110 * seconds));
     }
 
-    /// Where the hits begin, in frames.
+    /// Whether a hit begins at this frame.
     bool isOnset(std::int64_t frame) const {
         const double beats = static_cast<double>(frame) / sampleRate / beatSeconds;
         return sound == Sound::drums && beats - std::floor(beats) < 1.0 / sampleRate / beatSeconds;
@@ -136,7 +136,8 @@ struct Hosting {
     }
 };
 
-/// The output of a stretch of play, and when the settings changed in it.
+/// One change as it was played: when it was asked for and when it had settled, and the times that bound how fast
+/// the gain may move meanwhile.
 struct Change {
     std::string what;
     std::int64_t frame = 0;    ///< Where the change was asked for, from the start of the recording.
