@@ -416,6 +416,8 @@ private:
         std::ostringstream measured;
         measured << "settled " << formatNumber(toDb(before), "%.1f") << " dB before, "
                  << formatNumber(toDb(after), "%.1f") << " dB after";
+        if (change.latencyBefore != change.latencyAfter)
+            measured << ", latency " << change.latencyBefore << " frames before, " << change.latencyAfter << " after";
 
         if (channel == 0)
             figures = measured.str();
