@@ -80,6 +80,13 @@ void DynamicsEngine::applyAlgorithm(int index) {
     applyQueuedParameterChanges();
 }
 
+void DynamicsEngine::restartModules() {
+    environment->markDiscontinuity();
+    for (Processor* processor : processors)
+        processor->restartModules();
+    invalidateSharedPath();
+}
+
 void DynamicsEngine::applyQueuedParameterChanges() {
     if (queueOverflowed) {
         resetParametersFromValues();

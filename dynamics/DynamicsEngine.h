@@ -109,8 +109,15 @@ public:
 
     /// Sets every parameter to a loaded block's value, and has modules and routing follow before it returns, so
     /// that no block of audio sees half an algorithm. Audio thread, between blocks; neither allocates nor locks.
-    /// The modules keep their state: reset the environment to start afresh.
+    /// The modules keep their state: `restartModules` starts them afresh.
     void applyAlgorithm(int index);
+
+    /// Starts an algorithm just applied without anything of the one before: the values set in this block jump
+    /// instead of ramping, the detectors close, and each envelope starts where a held input would have left it in
+    /// this algorithm. What only carries or measures signals keeps playing: the filters, peak holds and level
+    /// measurements, and the VCAs' delays of the audio and of the gain. Audio thread, between blocks; neither
+    /// allocates nor locks.
+    void restartModules();
 
     /// Audio thread, at the start of every block. However many changes wait, each slot is re-evaluated once.
     void applyQueuedParameterChanges();

@@ -107,6 +107,13 @@ PeakHold& DynamicsEngine::Processor::peakHold(int index) const {
     return static_cast<PeakHold&>(module(ModuleKind::peakHold, index));
 }
 
+void DynamicsEngine::Processor::restartModules() {
+    for (wave::Producer* detector : modules[ModuleKind::detector])
+        detector->reset();
+    for (wave::Producer* envelope : modules[ModuleKind::capacitor])
+        static_cast<Capacitor*>(envelope)->restartAtInput();
+}
+
 void DynamicsEngine::Processor::rebuildConvolvers() {
     constexpr ModuleKind kind = ModuleKind::convolver;
     modules[kind].clear();

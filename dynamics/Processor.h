@@ -41,6 +41,10 @@ public:
     [[nodiscard]] VCA& vca(int index) const;
     [[nodiscard]] PeakHold& peakHold(int index) const;
 
+    /// Closes the detectors and has the envelopes start again where their inputs stand. See
+    /// `DynamicsEngine::restartModules`.
+    void restartModules();
+
     /// Makes new convolver modules on the engine's present kernels. Allocates.
     void rebuildConvolvers();
 

@@ -57,15 +57,14 @@ void setUpChoice(IndexedPluginParameter<T>& parameter, T last, T defaultValue, s
     parameter.setValueNames(names);
 }
 
-/// The converters' delay, and with look-ahead the gain stage's, in frames at the host's rate.
-int gateLatency(float sampleRate, int factor, bool withLookahead) {
+} // namespace
+
+int NoctaParameters::gateLatency(float sampleRate, int factor, bool withLookahead) {
     const int lookahead = withLookahead ? gateLayout.lookAheadSamples(static_cast<float>(factor) * sampleRate) : 0;
     return sr::firLatency(factor, sampleRate, sr::ConverterStyle::defaultAttenuationDb,
                           sr::ConverterStyle::defaultPassbandHz) +
            lookahead / factor;
 }
-
-} // namespace
 
 float NoctaParameters::toEngineRatio(float ratio) {
     return segmentedCurveToNormalized((ratio - 1.0f) / (maxRatio - 1.0f));

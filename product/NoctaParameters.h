@@ -128,6 +128,9 @@ public:
     /// The largest latency that any settings give.
     static int computeMaxLatency(float sampleRate);
 
+    /// The converters' delay, and with look-ahead the gain stage's, in frames at the host's rate.
+    static int gateLatency(float sampleRate, int factor, bool withLookahead);
+
 protected:
     /// Registers the parameters with `owner` and tells it the product's features.
     explicit NoctaParameters(GenericPluginBase& owner);

@@ -23,6 +23,7 @@ NoctaProcessor::NoctaProcessor(int numChannels)
     : GenericPluginProcessor(numChannels), NoctaParameters(static_cast<GenericPluginBase&>(*this)) {
     GenericPluginProcessor::setUp();
     NoctaParameters::setUp();
+    playingLookahead = lookaheadEnabled.getRawValue();
     buildEngine();
     buildChannels();
     modes.bindTo(*this);
@@ -131,20 +132,34 @@ void NoctaProcessor::updateLatency() {
     publishLatency([this] { return hostSampleRate.load(); }, [this](int frames) { setLatency(frames); });
 }
 
+int NoctaProcessor::graphLatency() const {
+    return gateLatency(hostSampleRate, subEnvironment.factor(), playingLookahead != 0);
+}
+
 void NoctaProcessor::updateDelayLengths() {
     for (const auto& channel : noctaChannels)
-        channel->setDryDelay(computeLatency(hostSampleRate));
+        channel->setDryDelay(graphLatency());
 }
 
 void NoctaProcessor::onParameterApplied(int index) {
     GenericPluginProcessor::onParameterApplied(index);
 
-    if (index == oversampling.getIndex())
-        subEnvironment.setFactor(getOversamplingFactor());
-    if (affectsLatency(index))
-        updateDelayLengths();
-    styleChanged |= index == style.getIndex();
+    if ((index == oversampling.getIndex() || index == lookaheadEnabled.getIndex()) &&
+        (getOversamplingFactor() != subEnvironment.factor() || lookaheadEnabled.getRawValue() != playingLookahead))
+        requestTimingChange();
+    // Every value is applied again after the queue overflowed, and the style that plays goes on playing.
+    styleChanged |= index == style.getIndex() && style.getRawValue() != playingStyle;
     controlsChanged |= drivesEngine(index);
+}
+
+void NoctaProcessor::applyTimingChange() {
+    subEnvironment.setFactor(getOversamplingFactor());
+    playingLookahead = lookaheadEnabled.getRawValue();
+    engine->parameterSets().numLookAheadStages.setValue(static_cast<float>(playingLookahead), ChangeFlags::none);
+    engine->applyQueuedParameterChanges();
+    // The new path fills unheard: its switches jump instead of fading from the path before.
+    subEnvironment.markDiscontinuity();
+    updateDelayLengths();
 }
 
 void NoctaProcessor::applyQueuedChanges() {
@@ -165,7 +180,7 @@ void NoctaProcessor::updateEngine() {
     reapplyForwardParameters();
     engine->applyQueuedParameterChanges();
     if (restart)
-        getEnvironment().reset();
+        engine->restartModules();
 }
 
 /// The controls replace what the style's block says for these engine parameters. Those that have not moved are no
@@ -187,7 +202,7 @@ void NoctaProcessor::reapplyForwardParameters() {
     hold.forwardTo(main[FixedTarget::custom1]);
     knee.forwardTo(main[FixedTarget::custom2]);
     lookahead.forwardTo(inputs.vcas.getSet(0).lookAhead);
-    lookaheadEnabled.forwardTo(inputs.numLookAheadStages);
+    inputs.numLookAheadStages.setValue(static_cast<float>(playingLookahead), ChangeFlags::none);
 }
 
 void NoctaProcessor::propertyChanged(AbstractProperty& property) {

@@ -75,12 +75,16 @@ private:
     void onParameterChanged(int index) override;
     void onParameterApplied(int index) override;
     void applyQueuedChanges() override;
+    void applyTimingChange() override;
     void propertyChanged(AbstractProperty& property) override;
     std::unique_ptr<DynamicsEngine::AbstractStereoLinker> createStereoLinker() override;
 
     void updateEngine();
     void reapplyForwardParameters();
     void updateLatency();
+    /// The latency of the graph as it plays, which a change of oversampling or look-ahead reaches only once the
+    /// sound has faded out.
+    int graphLatency() const;
     void updateDelayLengths();
     void updateSideChainNames();
     void updateHeldNoteFlags();
@@ -90,7 +94,8 @@ private:
     // The audio thread's own.
     Modes modes{this};
     ExpanderStyle playingStyle = ExpanderStyle::classic;
-    bool styleChanged = false;
+    bool styleChanged = true; ///< The first drain applies the playing style's block.
+    int playingLookahead = 1; ///< "Lookahead Enabled" as the graph plays it.
     bool controlsChanged = false;
     int heldNotes = 0;
 

@@ -14,6 +14,14 @@ class DelayFilterBase : public FilterBase {
 public:
     DelayFilterBase(Environment& environment, int maxDelaySamples);
 
+    /// Rewrites each sample that the ring holds, for a signal whose units change while it is on its way. Allocates
+    /// nothing.
+    template <typename Rewrite>
+    void rewriteHeld(Rewrite rewrite) {
+        for (float& sample : ring_.written())
+            sample = rewrite(sample);
+    }
+
 protected:
     void produce(float* out, int numSamples, Trigger trigger) override;
 

@@ -5,6 +5,7 @@
 #include "dsp/wave/Component.h"
 
 #include <algorithm>
+#include <span>
 #include <tuple>
 
 /// The power-of-two ring behind every delay. Clearing it is O(1): what was not written since reads as zero.
@@ -72,6 +73,9 @@ public:
         writePosition_ = (writePosition_ + 1) & mask_;
         filled_ += filled_ <= mask_ ? 1 : 0;
     }
+
+    /// Every sample written since the ring was last cleared, in ring order from index 0.
+    std::span<float> written() { return {buffer.data(), static_cast<std::size_t>(filled_)}; }
 
     /// The sample at a ring index, which may be negative or past the end; zero if it was not written.
     float at(int index) const { return holds(index) ? buffer[index & mask_] : 0.0f; }

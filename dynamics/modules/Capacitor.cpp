@@ -129,7 +129,7 @@ bool Capacitor::hasSameStateAs(const Capacitor& other) const {
     // A restart overwrites the rest, and the coefficients are caches of functions of the times. Whether the envelope
     // rests is still judged by its value before the restart.
     if (resetPending && other.resetPending)
-        return value == other.value;
+        return value == other.value && startsAtInput == other.startsAtInput;
     return followingState(*this) == followingState(other);
 }
 
@@ -185,13 +185,14 @@ void Capacitor::readControls() {
 
 void Capacitor::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
     if (numSamples < 1 || restsAtSteadyState(in, numSamples)) {
+        startsAtInput = false; // which is the steady state
         deliver(in);
         return;
     }
 
     const Controls& controls = pullControls(numSamples);
     if (resetPending)
-        restart(steadyStateGain());
+        restart(startValue(in[0]));
 
     switch (controls.path) {
     case Path::plain:
@@ -211,6 +212,14 @@ void Capacitor::process(const wave::Block& in, float* out, int numSamples, wave:
         restart(steadyState);
         vectorFill(steadyState, out, numSamples);
     }
+}
+
+float Capacitor::startValue(float firstInput) const {
+    const float steadyState = steadyStateGain();
+    // An input that rests where silence leaves it starts the envelope as a reset does, to the last bit.
+    if (!startsAtInput || !std::isfinite(firstInput) || std::abs(firstInput - steadyState) <= restTolerance)
+        return steadyState;
+    return firstInput;
 }
 
 float Capacitor::steadyStateGain() const {
@@ -233,6 +242,7 @@ bool Capacitor::restsAtSteadyState(const wave::Block& in, int numSamples) const 
 
 void Capacitor::restart(float steadyState) {
     resetPending = false;
+    startsAtInput = false;
     releasing = false;
     holdRamp = 0.0;
     value = steadyState;

@@ -57,7 +57,18 @@ public:
     SteadyStateSource* steadyStateSource = nullptr;
 
     /// The envelope jumps to the steady state at the start of the next block that is not at rest.
-    void reset() override { resetPending = true; }
+    void reset() override {
+        resetPending = true;
+        startsAtInput = false;
+    }
+
+    /// The envelope jumps to its first input sample instead, where a held input would have left it, so that a change
+    /// of what it follows does not start from silence while sound plays. After a reset that has not taken effect yet,
+    /// the envelope still starts at the steady state.
+    void restartAtInput() {
+        startsAtInput = !resetPending;
+        resetPending = true;
+    }
 
     /// Whether this envelope and `other` would follow the same input alike from here on.
     [[nodiscard]] bool hasSameStateAs(const Capacitor& other) const;
@@ -115,6 +126,7 @@ private:
     };
 
     [[nodiscard]] float steadyStateGain() const;
+    [[nodiscard]] float startValue(float firstInput) const;
     [[nodiscard]] bool restsAtSteadyState(const wave::Block& in, int numSamples) const;
     /// Looks at the buses again only when they have changed.
     [[nodiscard]] const Controls& pullControls(int numSamples);
@@ -135,8 +147,8 @@ private:
     /// are caches.
     template <typename Self>
     static auto followingState(Self& self) {
-        return std::tie(self.value, self.releasing, self.resetPending, self.holdRamp, self.holdRampStep,
-                        self.holdSamplesCache, self.smoothingKey, self.smoothingValue);
+        return std::tie(self.value, self.releasing, self.resetPending, self.startsAtInput, self.holdRamp,
+                        self.holdRampStep, self.holdSamplesCache, self.smoothingKey, self.smoothingValue);
     }
 
     const FunctionTable& curveTable;
@@ -145,6 +157,7 @@ private:
     double value = 0.0;
     bool releasing = false;
     bool resetPending = true;
+    bool startsAtInput = false; ///< With `resetPending`: at the first input sample, not at the steady state.
 
     Coefficient plainAttackCoefficient;
     Coefficient plainReleaseCoefficient;

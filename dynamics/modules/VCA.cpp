@@ -1,6 +1,7 @@
 #include "dynamics/modules/VCA.h"
 
 #include "dsp/kernels/Float4.h"
+#include "dsp/math/Decibels.h"
 #include "dynamics/Layout.h"
 
 #include <algorithm>
@@ -69,6 +70,7 @@ void DynamicsEngine::VCA::propertyChanged(AbstractProperty& property) {
     // An unheard router would not fade from where the leader's does.
     computeOwnGainFactor(true);
     if (&property == &domain) {
+        expressDelayedGainIn(domain.get());
         domainRouter.selection = domain.get();
     } else if (&property == &numConvolvers) {
         updateAudioDelay();
@@ -77,6 +79,33 @@ void DynamicsEngine::VCA::propertyChanged(AbstractProperty& property) {
         audioRouter.selection = path;
         gainRouter.selection = path;
     }
+}
+
+void DynamicsEngine::VCA::expressDelayedGainIn(int toDomain) {
+    const int fromDomain = std::exchange(delayedGainDomain, toDomain);
+    if (fromDomain == toDomain)
+        return;
+    const auto toFactor = [fromDomain](float gain) {
+        switch (fromDomain) {
+        case amplitudeDomain:
+            return 1.0f - gain;
+        case decibelDomain:
+            return dbToGain(gain);
+        default:
+            return gain;
+        }
+    };
+    gainDelay.rewriteHeld([&toFactor, toDomain](float gain) {
+        const float factor = toFactor(gain);
+        switch (toDomain) {
+        case amplitudeDomain:
+            return 1.0f - factor;
+        case decibelDomain:
+            return gainToDb(factor);
+        default:
+            return factor;
+        }
+    });
 }
 
 bool DynamicsEngine::VCA::takeGainFactorOf(VCA& leader) {
@@ -100,7 +129,12 @@ bool DynamicsEngine::VCA::computeOwnGainFactor(bool handOver) {
     if (leader == nullptr)
         return true;
     environment().endShortcuts();
-    return !handOver || gainRouter.selection.get() != delayedPath || gainDelay.copyStateFrom(leader->gainDelay);
+    if (!handOver || gainRouter.selection.get() != delayedPath)
+        return true;
+    if (!gainDelay.copyStateFrom(leader->gainDelay))
+        return false;
+    delayedGainDomain = leader->delayedGainDomain;
+    return true;
 }
 
 void DynamicsEngine::VCA::FactorOutput::produce(float* /*out*/, int numSamples, wave::Trigger /*trigger*/) {

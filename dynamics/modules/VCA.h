@@ -101,6 +101,8 @@ private:
 
     void propertyChanged(AbstractProperty& property) override;
     void updateAudioDelay();
+    /// What the gain's delay holds keeps its meaning, now written in `toDomain`.
+    void expressDelayedGainIn(int toDomain);
 
     const Layout& layout;
     int convolverLatency = 0;
@@ -119,6 +121,7 @@ private:
     Router domainRouter;
     FactorOutput factorOutput{*this};
     VCA* factorLeader = nullptr;
+    int delayedGainDomain = domain.get(); ///< The domain of what the gain's delay holds.
 
     Mixer outputMixer;
 };

@@ -2,6 +2,11 @@
 
 #include "dsp/kernels/Float4.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <functional>
+
 using BypassProcessor = GenericPluginProcessor::BypassProcessor;
 
 namespace {
@@ -16,11 +21,49 @@ void crossfade(const float* wet, const float* amount, float* out, int frames) {
         out[i] = mix(wet[i], out[i], amount[i]);
 }
 
+/// The same with the wet signal at `levels`, while it fades around a change of latency.
+void crossfade(const float* wet, const float* levels, const float* amount, float* out, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        const float faded = wet[i] * levels[i];
+        out[i] = faded + amount[i] * (out[i] - faded);
+    }
+}
+
 } // namespace
 
 BypassProcessor::BypassProcessor(GenericPluginProcessor& processor)
-    : processor(processor), amount(processor.environment, 0.0f), delayLines{DelayRingBuffer(processor.environment),
-                                                                            DelayRingBuffer(processor.environment)} {}
+    : processor(processor),
+      amount(processor.environment.maxBlockSize()), delayLines{DelayRingBuffer(processor.environment),
+                                                               DelayRingBuffer(processor.environment)},
+      processedLevels(processor.environment.maxBlockSize()) {}
+
+void BypassProcessor::MixRamp::setTarget(float value, int frames) {
+    if (std::abs(value - target) <= FLT_EPSILON && (frames > 0 || !isRamping()))
+        return;
+    start = currentValue();
+    length = std::max(frames, 0);
+    increment = length > 0 ? (value - start) / length : 0.0;
+    position = 0;
+    target = value;
+}
+
+wave::Block BypassProcessor::MixRamp::render(int frames) {
+    const int moving = std::min(length - position, frames);
+    float* out = buffer.data();
+    for (int i = 0; i < moving; ++i)
+        out[i] = static_cast<float>(start + increment * (position + i));
+    std::fill(out + std::max(moving, 0), out + frames, target);
+    position += std::max(moving, 0);
+    return {out, moving <= 0};
+}
+
+int BypassProcessor::framesFor(float ms) const {
+    // Before anything was heard since a reset, there is nothing to fade from.
+    const wave::Environment& environment = processor.environment;
+    if (environment.position() == environment.resetPosition())
+        return 0;
+    return static_cast<int>(ms * 0.001 * environment.sampleRate());
+}
 
 void BypassProcessor::reserve(int maxLatency) {
     for (DelayRingBuffer& line : delayLines)
@@ -34,8 +77,9 @@ void BypassProcessor::processBlock(Inputs inputs, Outputs outputs, int offset, i
     const bool resuming = processor.isBypassRequested() != bypassed && toggleBypass();
     takeResetRequest();
     advanceCountdown(frames);
+    advanceTimingChange(frames);
 
-    const wave::Block mix = amount.pull(frames);
+    const wave::Block mix = amount.render(frames);
     // Only now, since a reset ends every ramp that has not been rendered after it.
     if (resuming)
         environment.reset();
@@ -55,46 +99,128 @@ void BypassProcessor::processBlock(Inputs inputs, Outputs outputs, int offset, i
     environment.process(frames, graphRuns ? wave::ProcessMode::compute : wave::ProcessMode::advanceOnly);
 
     const bool wetOnly = mix.isConstantAt(0.0f);
+    const float* levels = renderProcessedLevels(frames);
     for (std::size_t channel = 0; channel < outputs.size(); ++channel) {
-        if (!outputs[channel])
+        float* out = outputs[channel] ? outputs[channel] + offset : nullptr;
+        if (!out)
             continue;
-        if (processed[channel] && wetOnly)
-            std::copy_n(processed[channel], frames, outputs[channel] + offset);
+        if (processed[channel] && wetOnly && levels)
+            std::transform(processed[channel], processed[channel] + frames, levels, out, std::multiplies{});
+        else if (processed[channel] && wetOnly)
+            std::copy_n(processed[channel], frames, out);
         else
-            writeOutput(delayLines[channel], processed[channel], mix, outputs[channel] + offset, frames);
+            writeOutput(delayLines[channel], processed[channel], levels, mix, out, frames);
     }
+    delayFadePosition = std::min(delayFadePosition + frames, delayFadeFrames);
 }
 
 void BypassProcessor::updateDelayLines() {
     const int length = std::min(processor.getLatency(), delayLines[0].maxDelay());
-    if (length != delayLength) {
-        delayLength = length;
-        clearDelayLines();
-    }
+    if (length == delayLength)
+        return;
+
+    // The lines hold the input for the largest latency, so the dry signal glides to its new place without a gap.
+    previousDelayLength = delayLength;
+    delayLength = length;
+    delayFadeFrames = std::max(static_cast<int>(delayFadeMs * 0.001f * processor.environment.sampleRate()), 1);
+    delayFadePosition = delayLines[0].written().empty() ? delayFadeFrames : 0;
+    framesToDrain = std::max(framesToDrain, std::max(previousDelayLength, delayLength));
 }
 
 void BypassProcessor::clearDelayLines() {
     for (DelayRingBuffer& line : delayLines)
         line.clear();
     framesToDrain = 0;
+    delayFadePosition = delayFadeFrames;
 }
 
 bool BypassProcessor::toggleBypass() {
     bypassed = !bypassed;
+    if (bypassed) {
+        rampPending = false;
+        amount.setTarget(1.0f, framesFor(crossfadeMs * (1.0f - amount.currentValue())));
+        return false;
+    }
+    // Until the fade to the dry signal has ended, the graph runs; lifted before that, the bypass turns the fade round
+    // where it stands, and goes back at the pace it came.
+    if (amount.isRamping()) {
+        rampPending = false;
+        amount.setTarget(0.0f, framesFor(crossfadeMs * amount.currentValue()));
+        return false;
+    }
     countdown = processor.getLatency();
-    rampPending = !bypassed && countdown > 0;
+    rampPending = countdown > 0;
     if (!rampPending)
-        amount.setValue(bypassed ? 1.0f : 0.0f, crossfadeMs);
-    return !bypassed;
+        amount.setTarget(0.0f, framesFor(crossfadeMs));
+    return true;
+}
+
+void BypassProcessor::requestTimingChange() {
+    // Nothing of the graph is heard while it rests bypassed, nor before it has run since a reset.
+    const wave::Environment& environment = processor.environment;
+    const bool unheard =
+        (bypassed && !amount.isRamping() && !rampPending) || environment.position() == environment.resetPosition();
+    if (unheard && timingStage == TimingStage::steady) {
+        processor.applyTimingChange();
+        return;
+    }
+
+    switch (timingStage) {
+    case TimingStage::steady:
+    case TimingStage::fadingIn:
+        timingStage = TimingStage::fadingOut;
+        processedLevelStep = 1.0f / std::max(timingFadeMs * 0.001f * environment.sampleRate(), 1.0f);
+        break;
+    case TimingStage::waiting: // Silent still: the newest settings start the wait again.
+        processor.applyTimingChange();
+        timingWait = processor.getLatency();
+        break;
+    case TimingStage::fadingOut: // The newest settings are applied once it is silent.
+        break;
+    }
+}
+
+void BypassProcessor::advanceTimingChange(int frames) {
+    if (timingStage == TimingStage::fadingOut && processedLevel <= 0.0f) {
+        processor.applyTimingChange();
+        timingStage = TimingStage::waiting;
+        timingWait = processor.getLatency();
+    }
+    if (timingStage == TimingStage::waiting) {
+        if (timingWait <= 0)
+            timingStage = TimingStage::fadingIn;
+        timingWait -= frames;
+    }
+}
+
+const float* BypassProcessor::renderProcessedLevels(int frames) {
+    if (timingStage == TimingStage::steady)
+        return nullptr;
+
+    const float step = timingStage == TimingStage::fadingOut  ? -processedLevelStep
+                       : timingStage == TimingStage::fadingIn ? processedLevelStep
+                                                              : 0.0f;
+    float* levels = processedLevels.data();
+    for (int i = 0; i < frames; ++i) {
+        processedLevel = std::clamp(processedLevel + step, 0.0f, 1.0f);
+        levels[i] = processedLevel;
+    }
+    if (timingStage == TimingStage::fadingIn && processedLevel >= 1.0f)
+        timingStage = TimingStage::steady;
+    return levels;
 }
 
 void BypassProcessor::takeResetRequest() {
     if (!resetRequested.load() || !resetRequested.exchange(false))
         return;
 
+    // A reset starts from silence anyway: a change of timing that waits is made now.
+    if (timingStage == TimingStage::fadingOut)
+        processor.applyTimingChange();
+    timingStage = TimingStage::steady;
+    processedLevel = 1.0f;
     rampPending = false;
-    amount.setValue(bypassed ? 1.0f : 0.0f);
-    amount.finishRamp();
+    amount.setTarget(bypassed ? 1.0f : 0.0f, 0);
     clearDelayLines();
 }
 
@@ -105,7 +231,7 @@ void BypassProcessor::advanceCountdown(int frames) {
     if (countdown > 0) {
         countdown -= frames;
     } else {
-        amount.setValue(0.0f, crossfadeMs);
+        amount.setTarget(0.0f, framesFor(crossfadeMs));
         rampPending = false;
     }
 }
@@ -145,9 +271,28 @@ bool BypassProcessor::countTail(bool inputIsSilent, int frames) {
     return sounding;
 }
 
-void BypassProcessor::writeOutput(const DelayRingBuffer& dry, const float* processed, const wave::Block& mix,
-                                  float* out, int frames) const {
-    dry.read(delayLength, out, frames);
-    if (processed && !mix.isConstantAt(1.0f))
+void BypassProcessor::writeOutput(const DelayRingBuffer& dry, const float* processed, const float* levels,
+                                  const wave::Block& mix, float* out, int frames) {
+    readDry(dry, out, frames);
+    if (!processed || mix.isConstantAt(1.0f))
+        return;
+    if (levels)
+        crossfade(processed, levels, mix.samples, out, frames);
+    else
         crossfade(processed, mix.samples, out, frames);
+}
+
+void BypassProcessor::readDry(const DelayRingBuffer& dry, float* out, int frames) {
+    dry.read(delayLength, out, frames);
+    const int fading = std::min(frames, delayFadeFrames - delayFadePosition);
+    if (fading <= 0)
+        return;
+
+    float* before = processor.environment.scratch();
+    dry.read(previousDelayLength, before, frames);
+    const float step = 1.0f / static_cast<float>(delayFadeFrames);
+    for (int i = 0; i < fading; ++i) {
+        const float share = static_cast<float>(delayFadePosition + i) * step;
+        out[i] = before[i] + share * (out[i] - before[i]);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "dsp/smoothing/FloatParameter.h"
+#include "dsp/wave/AlignedBuffer.h"
+#include "dsp/wave/Block.h"
 #include "dsp/wave/DelayRingBuffer.h"
 #include "framework/processor/GenericPluginProcessor.h"
 
@@ -21,14 +22,46 @@ public:
     /// The next sub-block starts with empty delay lines and no crossfade. Any thread.
     void requestReset() { resetRequested = true; }
 
+    /// See `GenericPluginProcessor::requestTimingChange`. Audio thread.
+    void requestTimingChange();
+
     /// Processes `frames` frames from `offset` on. Clears `outputsSilent` in `status` unless they are.
     void processBlock(Inputs inputs, Outputs outputs, int offset, int frames, std::uint32_t& status);
 
 private:
     static constexpr float crossfadeMs = 50.0f;
+    /// How long the dry signal takes to move to the read position of a new latency.
+    static constexpr float delayFadeMs = 5.0f;
     static constexpr int notCounting = -1;
+    /// How long the processed sound takes to fade out, and the new one to fade in, around a change of latency.
+    static constexpr float timingFadeMs = 5.0f;
+
+    /// Where a change of the graph's timing stands.
+    enum class TimingStage { steady, fadingOut, waiting, fadingIn };
 
     using Blocks = std::array<const float*, maxChannels>;
+
+    /// The mix between processed and dry signal: a straight line to each new target, which a discontinuity of the
+    /// environment does not cut short, so that a preset that switches the bypass still fades.
+    class MixRamp {
+    public:
+        explicit MixRamp(int maxFrames) : buffer(maxFrames) {}
+
+        /// Over `frames` from the value that the next sample would have taken; 0 jumps.
+        void setTarget(float value, int frames);
+        wave::Block render(int frames);
+
+        bool isRamping() const { return position < length; }
+        float currentValue() const { return isRamping() ? static_cast<float>(start + increment * position) : target; }
+
+    private:
+        AlignedFloatBuffer buffer;
+        double start = 0.0;
+        double increment = 0.0;
+        int position = 0;
+        int length = 0;
+        float target = 0.0f;
+    };
 
     void updateDelayLines();
     void clearDelayLines();
@@ -36,6 +69,9 @@ private:
     bool toggleBypass();
     void takeResetRequest();
     void advanceCountdown(int frames);
+    void advanceTimingChange(int frames);
+    /// The level of the processed sound for each frame, or null while it is whole.
+    const float* renderProcessedLevels(int frames);
     void writeDelayLines(Inputs inputs, int offset, int frames);
     /// Returns true when the delay lines deliver nothing but silent input in this sub-block.
     bool countSilence(bool inputIsSilent, int frames);
@@ -43,19 +79,32 @@ private:
     bool countTail(bool inputIsSilent, int frames);
     /// The dry signal, crossfaded with `processed` unless that is null because the graph rested. The graph's output
     /// alone is copied without this.
-    void writeOutput(const DelayRingBuffer& dry, const float* processed, const wave::Block& mix, float* out,
-                     int frames) const;
+    void writeOutput(const DelayRingBuffer& dry, const float* processed, const float* levels, const wave::Block& mix,
+                     float* out, int frames);
+    /// Reads the delayed input, gliding from the delay before while the latency has just changed.
+    void readDry(const DelayRingBuffer& dry, float* out, int frames);
 
     GenericPluginProcessor& processor;
-    FloatParameter amount; ///< 0 is the processed signal, 1 the dry one.
+    int framesFor(float ms) const;
+
+    MixRamp amount; ///< 0 is the processed signal, 1 the dry one.
     std::array<DelayRingBuffer, maxChannels> delayLines;
     int delayLength = 0;
-    int framesToDrain = 0; ///< Until the last input that was not silent has left the delay lines.
+    int previousDelayLength = 0;
+    int delayFadeFrames = 0;   ///< The length of the glide from the previous delay, in frames,
+    int delayFadePosition = 0; ///< and how far it has come; equal once it has ended.
+    int framesToDrain = 0;     ///< Until the last input that was not silent has left the delay lines.
     bool bypassed = false;
     bool rampPending = false; ///< The crossfade back waits for `countdown`.
     int countdown = 0;
     int tailRemaining = notCounting;
     std::atomic<bool> resetRequested{false};
+
+    TimingStage timingStage = TimingStage::steady;
+    float processedLevel = 1.0f;
+    float processedLevelStep = 0.0f;
+    int timingWait = 0; ///< Frames that the graph still runs unheard after the change.
+    AlignedFloatBuffer processedLevels;
 };
 
 /// One channel of the host's inputs from `offset` on; null when the host has none there.

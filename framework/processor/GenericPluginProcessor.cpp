@@ -29,7 +29,9 @@ constexpr double transportCycleBeats = 256.0;
 constexpr double secondsPerMinute = 60.0;
 
 struct QueuedChange {
-    static constexpr int discontinuity = -1; ///< In place of an index.
+    // In place of an index.
+    static constexpr int discontinuity = -1;
+    static constexpr int burstBegins = -2; ///< What follows belongs to one change bracket.
 
     int index;
     float value;
@@ -179,11 +181,20 @@ void GenericPluginProcessor::setBypass(bool on, BypassRequest which) {
     (which == BypassRequest::host ? hostBypass : parameterBypass) = on;
 }
 
+void GenericPluginProcessor::requestTimingChange() {
+    bypassProcessor->requestTimingChange();
+}
+
 void GenericPluginProcessor::parameterChanged(int index, float value, ChangeFlags flags) {
     onParameterChanged(index);
     queueChange(index, value);
     if (ProcessorAdapter* adapter = processorAdapter; adapter && flags != ChangeFlags::fromHost)
         adapter->processorParameterChanged(index);
+}
+
+void GenericPluginProcessor::beginParameterChange() {
+    if (changeBracket++ == 0)
+        queueChange(QueuedChange::burstBegins, 0.0f);
 }
 
 void GenericPluginProcessor::markDiscontinuity() {
@@ -210,10 +221,15 @@ void GenericPluginProcessor::applyQueuedChanges() {
     // first pool, and this takes all that was queued when the drain began; the audio thread's work stays bounded.
     std::uint32_t room = LockFreeQueue::parameterQueueNodes;
     for (QueuedChange change{}; room > 0 && parameterQueue.pop(change); --room) {
-        if (change.index == QueuedChange::discontinuity)
+        if (change.index == QueuedChange::burstBegins) {
+            // Once the bracket has closed, the whole burst is in the queue; until then, it waits for the next drain.
+            if (changeBracket != 0)
+                break;
+        } else if (change.index == QueuedChange::discontinuity) {
             environment.markDiscontinuity();
-        else
+        } else {
             applyParameter(change.index, change.value);
+        }
     }
 
     // The queue fills up while a host automates a plug-in that it does not run. The newest values were left out.

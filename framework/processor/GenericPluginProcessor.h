@@ -91,8 +91,9 @@ public:
 
     // On any thread, without allocating or locking
 
-    /// Queued changes wait while a bracket is open, so that a burst takes effect as a whole.
-    void beginParameterChange() override { ++changeBracket; }
+    /// Queued changes wait while a bracket is open, so that a burst takes effect as a whole, even when it begins while
+    /// the queue is being drained.
+    void beginParameterChange() override;
     void endParameterChange() override { --changeBracket; }
     void parameterChanged(int index, float value, ChangeFlags flags) override;
 
@@ -161,6 +162,13 @@ protected:
     virtual void onParameterApplied(int index);
     /// Drains the parameter queue: before each block, and after each MIDI event.
     virtual void applyQueuedChanges();
+
+    /// The graph is to take another latency, which no crossfade can bridge: the processed sound fades out, then
+    /// `applyTimingChange` runs at the start of a sub-block, and the new sound fades in once a latency's worth of it
+    /// has run. Where nothing of the processed sound is heard, the change is applied at once. Audio thread.
+    void requestTimingChange();
+    /// Makes the change that `requestTimingChange` announced, as the parameters now stand. Audio thread.
+    virtual void applyTimingChange() {}
 
     virtual void transportChanged(float /*tempoBpm*/, float /*positionBeats*/) {}
 

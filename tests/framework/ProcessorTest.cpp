@@ -118,6 +118,29 @@ TEST(Processor, ChangesWaitForTheBracketAndTheNewestIsNeverLost) {
     EXPECT_EQ(host.text.str(), "");
 }
 
+TEST(Processor, ABurstThatBeginsWhileTheQueueDrainsWaitsForItsEnd) {
+    // Applying the first change opens a bracket, as a preset load on another thread may do just then.
+    struct BurstOnApply final : ValueAssignable<float> {
+        explicit BurstOnApply(ToyProcessor& processor) : processor(processor) {}
+        void assign(float value) override {
+            if (value != 0.5f || std::exchange(opened, true))
+                return;
+            processor.beginParameterChange();
+            set(processor.gain, 2.0f);
+        }
+        ToyProcessor& processor;
+        bool opened = false;
+    };
+    ToyProcessor processor(1);
+    BurstOnApply burst{processor};
+    processor.gain.addListener(burst);
+    set(processor.gain, 0.5f);
+    EXPECT_EQ(render(processor, {1.0f}), Samples{0.5f});
+    EXPECT_EQ(render(processor, {1.0f}), Samples{0.5f});
+    processor.endParameterChange();
+    EXPECT_EQ(render(processor, {1.0f}), Samples{2.0f});
+}
+
 TEST(Processor, DiscontinuityIsMarkedWhereTheQueueIsDrained) {
     ToyProcessor processor(1);
     render(processor, ramp(300));
@@ -244,6 +267,60 @@ TEST(Bypass, CrossfadesOver50MsAndComesBackOnlyAfterTheLatency) {
         set(processor.bypass, 0);
         expectFade(wait, 1.0f, 0.5f);
     }
+}
+
+TEST(Bypass, LiftedDuringItsFadeTurnsRoundWhereItStands) {
+    for (const int latency : {0, 300}) {
+        SCOPED_TRACE(latency);
+        ToyProcessor processor(1);
+        set(processor.gain, 0.5f);
+        set(processor.delay, static_cast<float>(latency));
+        const Samples ones(4000, 1.0f);
+        render(processor, ones);
+        processor.setBypass(true, Request::host);
+        const float standing = render(processor, Samples(1000, 1.0f)).back();
+        processor.setBypass(false, Request::host);
+
+        // Back to the processed half along the same slope, without waiting for the latency or starting from silence.
+        const Samples out = render(processor, ones);
+        const float step = 0.5f / crossfadeFrames;
+        EXPECT_NEAR(out[0], standing, 2 * step);
+        for (int i = 1; i < std::ssize(out); ++i)
+            ASSERT_NEAR(out[i], std::max(out[i - 1] - step, 0.5f), 1e-4) << i;
+    }
+}
+
+TEST(Bypass, TheDrySignalGlidesToANewLatencyWithoutAGap) {
+    constexpr int glideFrames = 220; // 5 ms at 44.1 kHz
+    for (const auto& [before, after] : {std::pair{100, 300}, {300, 100}, {0, 200}}) {
+        SCOPED_TRACE(testing::Message() << before << " to " << after);
+        ToyProcessor processor(1);
+        set(processor.delay, static_cast<float>(before));
+        set(processor.bypass, 1);
+        render(processor, ramp(2000));
+        set(processor.delay, static_cast<float>(after));
+        const Samples out = render(processor, ramp(2000, 2001));
+        for (int i = 0; i < std::ssize(out); ++i) {
+            const float share = std::min(static_cast<float>(i) / glideFrames, 1.0f);
+            const auto delayed = [&](int delay) { return static_cast<float>(2001 + i - delay); };
+            ASSERT_NEAR(out[i], delayed(before) + share * (delayed(after) - delayed(before)), 1e-2) << i;
+        }
+    }
+}
+
+TEST(Bypass, FadesAlsoWhenTheValuesAroundItJump) {
+    // As when a preset is loaded: the bracket ends with a discontinuity, which makes the other values jump.
+    ToyProcessor processor(1);
+    set(processor.gain, 0.5f);
+    const Samples ones(4000, 1.0f);
+    render(processor, ones);
+    processor.beginParameterChange();
+    set(processor.bypass, 1);
+    processor.markDiscontinuity();
+    processor.endParameterChange();
+    const Samples out = render(processor, ones);
+    for (int i = 0; i < std::ssize(out); ++i)
+        ASSERT_NEAR(out[i], 0.5f + 0.5f * std::min(static_cast<float>(i) / crossfadeFrames, 1.0f), 1e-3) << i;
 }
 
 TEST(Bypass, ResetEndsTheWaitWithoutACrossfade) {

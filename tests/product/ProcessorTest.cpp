@@ -32,6 +32,36 @@ Signal bursts(int frames) {
     return signal;
 }
 
+/// The largest second difference in [from, to): a click stands out from the curvature of the tone around it.
+float largestCurvature(const Signal& signal, std::size_t from, std::size_t to) {
+    float largest = 0;
+    for (std::size_t i = std::max<std::size_t>(from, 1); i + 1 < std::min(to, signal.size()); ++i)
+        largest = std::max(largest, std::abs(signal[i + 1] - 2 * signal[i] + signal[i - 1]));
+    return largest;
+}
+
+/// The peaks of each stretch of `window` frames in [from, to), in dB.
+std::vector<float> peaksDb(const Signal& signal, std::size_t from, std::size_t to, std::size_t window) {
+    std::vector<float> peaks;
+    for (std::size_t start = from; start + window <= to; start += window / 4) {
+        float peak = 0;
+        for (std::size_t i = start; i < start + window; ++i)
+            peak = std::max(peak, std::abs(signal[i]));
+        peaks.push_back(decibels(peak));
+    }
+    return peaks;
+}
+
+/// The longest run of exact zeros.
+std::size_t longestSilence(const Signal& signal) {
+    std::size_t longest = 0, run = 0;
+    for (const float x : signal) {
+        run = x == 0.0f ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
 TEST(Styles, SettleAtTheirGains) {
     struct Case {
         const char* style;
@@ -82,6 +112,9 @@ TEST(Styles, StartWhereSilenceWouldHaveLeftThem) {
 }
 
 TEST(Styles, KeepTheControlsAndNothingOfTheStyleBefore) {
+    // A style chosen in a pause starts as a fresh one would. Only the slowest envelopes lie apart, by less than
+    // -40 dB: they start from what they hear instead of where silence would leave them, as an instance that has played
+    // differs from a fresh one for as long as their release lasts.
     const Signal input = bursts(12000);
     GateRig used;
     for (const char* style : styles) {
@@ -94,10 +127,102 @@ TEST(Styles, KeepTheControlsAndNothingOfTheStyleBefore) {
         }
         setByText(used.gate.style, style == styles[2] ? "Upward" : "Vocal");
         used.render(input);
-        setByText(fresh.gate.style, style);
+        const Signal pause(used.frames(0.2), 0.0f);
+        used.render(pause);
         setByText(used.gate.style, style);
-        EXPECT_EQ(fresh.render(input), used.render(input));
+        setByText(fresh.gate.style, style);
+        fresh.render(pause);
+        const Signal expected = fresh.render(input), actual = used.render(input);
+        for (std::size_t i = 0; i < input.size(); ++i)
+            ASSERT_NEAR(actual[i], expected[i], 0.01) << "at frame " << i;
     }
+}
+
+TEST(Styles, AHeldToneKeepsItsLevelThroughAChange) {
+    // Every style but Ducking passes the tone. Each change is heard in a stretch of its own, from one period before it
+    // to the next change: the level stays between the two styles' levels, give or take 1 dB, without a click or a hole.
+    constexpr const char* passing[] = {"Classic", "Clean", "Vocal", "Guitar", "Upward"};
+    constexpr double hz = 220, stretchSeconds = 0.06;
+    for (const char* lookahead : {"Enabled", "Disabled"}) {
+        for (const int blockFrames : {256, 37}) {
+            SCOPED_TRACE(testing::Message() << "look-ahead " << lookahead << ", blocks of " << blockFrames);
+            GateRig rig;
+            rig.blockFrames = blockFrames;
+            setByText(rig.gate.lookaheadEnabled, lookahead);
+            const auto stretch = static_cast<std::size_t>(rig.frames(stretchSeconds));
+            const auto period = static_cast<std::size_t>(rig.rate / hz);
+            std::vector<const char*> order;
+            for (const char* from : passing)
+                for (const char* to : passing)
+                    if (from != to)
+                        order.insert(order.end(), {from, to});
+
+            // One stretch before the first change, and one after the last to hear it out.
+            const Signal tone = rig.sine(hz, -12, stretchSeconds * static_cast<double>(order.size() + 2));
+            GateRig::Stereo outputs;
+            for (std::size_t change = 0; change <= order.size() + 1; ++change) {
+                if (change > 0 && change <= order.size())
+                    setByText(rig.gate.style, order[change - 1]);
+                const auto start = static_cast<std::ptrdiff_t>(change * stretch);
+                const Signal part(tone.begin() + start, tone.begin() + start + static_cast<std::ptrdiff_t>(stretch));
+                const GateRig::Stereo rendered = rig.render({part, part});
+                for (std::size_t channel = 0; channel < 2; ++channel)
+                    outputs[channel].insert(outputs[channel].end(), rendered[channel].begin(), rendered[channel].end());
+            }
+
+            for (const Signal& output : outputs) {
+                const float toneCurvature = largestCurvature(output, 0, stretch);
+                for (std::size_t change = 1; change < order.size(); ++change) {
+                    SCOPED_TRACE(testing::Message() << order[change - 1] << " to " << order[change]);
+                    const std::size_t at = (change + 1) * stretch + static_cast<std::size_t>(rig.gate.getLatency());
+                    const std::vector<float> before = peaksDb(output, at - 2 * period, at - period, period);
+                    const std::vector<float> after = peaksDb(output, at + stretch - 2 * period, at + stretch, period);
+                    const auto [lowest, highest] = std::minmax({before.back(), after.back()});
+                    for (const float peakDb : peaksDb(output, at - period, at + stretch - period, period)) {
+                        ASSERT_GT(peakDb, lowest - 1);
+                        ASSERT_LT(peakDb, highest + 1);
+                    }
+                    EXPECT_LT(largestCurvature(output, at - period, at + stretch), 2 * toneCurvature);
+                }
+                const auto heard = output.begin() + static_cast<std::ptrdiff_t>(stretch);
+                EXPECT_LT(longestSilence(Signal(heard, output.end())), 2u);
+            }
+        }
+    }
+}
+
+TEST(Styles, AToneThatBothCloseOnStaysClosedThroughAChange) {
+    const char* closing[] = {"Classic", "Clean", "Vocal", "Guitar"};
+    GateRig rig;
+    const Signal hiss = rig.sine(220, -60, 0.1);
+    for (const char* from : closing) {
+        for (const char* to : closing) {
+            if (from == to)
+                continue;
+            SCOPED_TRACE(testing::Message() << from << " to " << to);
+            setByText(rig.gate.style, from);
+            rig.render(hiss);
+            setByText(rig.gate.style, to);
+            EXPECT_LT(decibels(std::ranges::max(rig.render(hiss))) + 60, -29);
+        }
+    }
+}
+
+TEST(Styles, GoOnPlayingWhenEveryValueIsAppliedAgain) {
+    // A host that automates a plug-in which it does not run fills the parameter queue, and then every value is
+    // applied again; the style among them is the one that plays.
+    const Signal input = bursts(12000);
+    const Signal first(input.begin(), input.begin() + 7000), second(input.begin() + 7000, input.end());
+    std::array<Signal, 2> outputs;
+    for (const bool overflow : {false, true}) {
+        GateRig rig;
+        setByText(rig.gate.style, "Vocal");
+        rig.render(first);
+        for (std::uint32_t change = 0; overflow && change <= 2 * LockFreeQueue::parameterQueueNodes; ++change)
+            rig.gate.showDisplay.setValue(change % 2 == 0 ? 0.0f : 1.0f, ChangeFlags::fromHost);
+        outputs[overflow] = rig.render(second);
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
 }
 
 TEST(Styles, StartClosedWhileOnlyTheRightChannelIsHeard) {
@@ -150,6 +275,42 @@ TEST(Latency, WetAndDryPeakWhereReported) {
             const Signal output = rig.render(impulse);
             EXPECT_EQ(std::ranges::max_element(output) - output.begin(), 100 + latency);
             EXPECT_GT(output[100 + latency], 0.9f);
+        }
+    }
+}
+
+TEST(Latency, AChangeFadesTheSoundOutAndInAndTheBypassedSoundPlaysOn) {
+    // The new latency cannot keep the timing, so the processed sound fades out and back in over a few milliseconds.
+    // Bypassed, the delayed input only glides to its new place.
+    struct Case {
+        const char* oversampling;
+        const char* lookahead;
+    };
+    for (const bool bypassed : {false, true}) {
+        for (const int blockFrames : {256, 37}) {
+            for (const auto [oversampling, lookahead] :
+                 {Case{"2x", "Enabled"}, {"4x", "Enabled"}, {"Off", "Disabled"}}) {
+                SCOPED_TRACE(testing::Message() << (bypassed ? "bypassed, " : "") << "blocks of " << blockFrames << ", "
+                                                << oversampling << ", look-ahead " << lookahead);
+                GateRig rig;
+                rig.blockFrames = blockFrames;
+                setByText(rig.gate.bypass, bypassed ? "Bypassed" : "Not Bypassed");
+                const Signal tone = rig.sine(220, -12, 0.3);
+                const auto half = static_cast<std::ptrdiff_t>(tone.size() / 2);
+                Signal output = rig.render(Signal(tone.begin(), tone.begin() + half));
+                setByText(rig.gate.oversampling, oversampling);
+                setByText(rig.gate.lookaheadEnabled, lookahead);
+                const Signal after = rig.render(Signal(tone.begin() + half, tone.end()));
+                output.insert(output.end(), after.begin(), after.end());
+
+                const auto change = static_cast<std::size_t>(half);
+                EXPECT_LT(largestCurvature(output, change, output.size()),
+                          10 * largestCurvature(output, change / 2, change));
+                EXPECT_NEAR(rig.finalPeakDb(output), -12, 0.1);
+                if (bypassed) {
+                    EXPECT_LT(longestSilence(Signal(output.begin() + half, output.end())), 2u);
+                }
+            }
         }
     }
 }
