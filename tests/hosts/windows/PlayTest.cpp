@@ -471,10 +471,9 @@ private:
             std::max(largestCurvature(y, from - window, from), largestCurvature(y, to - window, to));
         const double amplitude = std::sqrt(2.0) * std::max(before, after);
         const double gainStep = std::sqrt(2.0) * std::abs(after - before);
-        const double allowed =
-            (isStyleChange() ? restartClickFactor : 1.0) *
-                clickMargin * (settledCurvature + gainStep * attackSlope + amplitude * fadeSlope) +
-            ownCurvature * 1e-3;
+        const double allowed = (isStyleChange() ? restartClickFactor : 1.0) * clickMargin *
+                                   (settledCurvature + gainStep * attackSlope + amplitude * fadeSlope) +
+                               ownCurvature * 1e-3;
 
         std::int64_t worst = from;
         double largest = 0;
