@@ -115,8 +115,9 @@ public:
     /// Starts an algorithm just applied without anything of the one before: the values set in this block jump
     /// instead of ramping, the detectors close, and each envelope starts where a held input would have left it in
     /// this algorithm. What only carries or measures signals keeps playing: the filters, peak holds and level
-    /// measurements, and the VCAs' delays of the audio and of the gain. Audio thread, between blocks; neither
-    /// allocates nor locks.
+    /// measurements, and the VCAs' delays of the audio and of the gain. Each VCA glides from the gain last heard to
+    /// the new algorithm's, so that a held note whose gain differs in the two does not click. Audio thread, between
+    /// blocks; neither allocates nor locks.
     void restartModules();
 
     /// Audio thread, at the start of every block. However many changes wait, each slot is re-evaluated once.

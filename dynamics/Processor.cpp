@@ -112,6 +112,8 @@ void DynamicsEngine::Processor::restartModules() {
         detector->reset();
     for (wave::Producer* envelope : modules[ModuleKind::capacitor])
         static_cast<Capacitor*>(envelope)->restartAtInput();
+    for (wave::Producer* gainStage : modules[ModuleKind::vca])
+        static_cast<VCA*>(gainStage)->glideToNewGain();
 }
 
 void DynamicsEngine::Processor::rebuildConvolvers() {

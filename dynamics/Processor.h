@@ -41,8 +41,8 @@ public:
     [[nodiscard]] VCA& vca(int index) const;
     [[nodiscard]] PeakHold& peakHold(int index) const;
 
-    /// Closes the detectors and has the envelopes start again where their inputs stand. See
-    /// `DynamicsEngine::restartModules`.
+    /// Closes the detectors, has the envelopes start again where their inputs stand, and the VCAs glide to their new
+    /// gains. See `DynamicsEngine::restartModules`.
     void restartModules();
 
     /// Makes new convolver modules on the engine's present kernels. Allocates.

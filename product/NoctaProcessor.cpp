@@ -144,9 +144,12 @@ void NoctaProcessor::updateDelayLengths() {
 void NoctaProcessor::onParameterApplied(int index) {
     GenericPluginProcessor::onParameterApplied(index);
 
-    if ((index == oversampling.getIndex() || index == lookaheadEnabled.getIndex()) &&
-        (getOversamplingFactor() != subEnvironment.factor() || lookaheadEnabled.getRawValue() != playingLookahead))
-        requestTimingChange();
+    if (index == oversampling.getIndex() || index == lookaheadEnabled.getIndex()) {
+        if (getOversamplingFactor() != subEnvironment.factor() || lookaheadEnabled.getRawValue() != playingLookahead)
+            requestTimingChange();
+        else
+            cancelTimingChange();
+    }
     // Every value is applied again after the queue overflowed, and the style that plays goes on playing.
     styleChanged |= index == style.getIndex() && style.getRawValue() != playingStyle;
     controlsChanged |= drivesEngine(index);

@@ -14,12 +14,11 @@ class DelayFilterBase : public FilterBase {
 public:
     DelayFilterBase(Environment& environment, int maxDelaySamples);
 
-    /// Rewrites each sample that the ring holds, for a signal whose units change while it is on its way. Allocates
-    /// nothing.
+    /// Rewrites the samples that the ring holds, handed to `rewrite` as one span, for a signal whose units change
+    /// while it is on its way. Allocates nothing.
     template <typename Rewrite>
     void rewriteHeld(Rewrite rewrite) {
-        for (float& sample : ring_.written())
-            sample = rewrite(sample);
+        rewrite(ring_.written());
     }
 
 protected:

@@ -1,10 +1,13 @@
 #include "dynamics/modules/VCA.h"
 
 #include "dsp/kernels/Float4.h"
+#include "dsp/kernels/VectorMath.h"
 #include "dsp/math/Decibels.h"
 #include "dynamics/Layout.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -22,17 +25,18 @@ DynamicsEngine::VCA::VCA(wave::Environment& environment, const Layout& layout)
     : FilterBase(environment, wave::OwnBuffer::no), lookAhead(environment, 0.0f, 0.0f, layout.maxLookAheadMs),
       numConvolvers(0, 0, layout.maxGainPathConvolvers, this), layout(layout), audioInput(environment, input),
       audioDelay(environment), audioRouter(environment, 2), lookAheadMixer(*this), gainInput(environment, gainSource),
-      gainDelay(environment, layout.maxLookAheadMs + gainDelayMarginMs), gainRouter(environment, 2),
-      dbToFactor(environment, DBConverter::Conversion::dbToAmpl), factorConverter(environment),
-      domainRouter(environment, 3), outputMixer(environment, 1) {
+      gainGlide(environment, domain.get()), gainDelay(environment, layout.maxLookAheadMs + gainDelayMarginMs),
+      gainRouter(environment, 2), dbToFactor(environment, DBConverter::Conversion::dbToAmpl),
+      factorConverter(environment), domainRouter(environment, 3), outputMixer(environment, 1) {
     audioDelay.input = &audioInput;
     audioRouter.setInput(directPath, &audioInput);
     audioRouter.setInput(delayedPath, &audioDelay);
 
     gainDelay.interpretation = DelayLine::DelayInterpretation::samples;
     gainDelay.delay.source = &lookAheadMixer;
-    gainDelay.input = &gainInput;
-    gainRouter.setInput(directPath, &gainInput);
+    gainGlide.input = &gainInput;
+    gainDelay.input = &gainGlide;
+    gainRouter.setInput(directPath, &gainGlide);
     gainRouter.setInput(delayedPath, &gainDelay);
 
     dbToFactor.input = &gainRouter;
@@ -56,6 +60,7 @@ void DynamicsEngine::VCA::setConvolverLatency(int samples) {
 
 void DynamicsEngine::VCA::reset() {
     lookAheadMixer.reset();
+    gainGlide.reset();
     const float rate = environment().sampleRate();
     const int longestWait = numConvolvers.maximum * convolverLatency;
     audioDelay.setMaxDelay(layout.lookAheadSamples(rate) + longestWait);
@@ -82,30 +87,55 @@ void DynamicsEngine::VCA::propertyChanged(AbstractProperty& property) {
 }
 
 void DynamicsEngine::VCA::expressDelayedGainIn(int toDomain) {
+    gainGlide.expressIn(toDomain);
     const int fromDomain = std::exchange(delayedGainDomain, toDomain);
-    if (fromDomain == toDomain)
-        return;
-    const auto toFactor = [fromDomain](float gain) {
-        switch (fromDomain) {
-        case amplitudeDomain:
-            return 1.0f - gain;
-        case decibelDomain:
-            return dbToGain(gain);
-        default:
-            return gain;
-        }
-    };
-    gainDelay.rewriteHeld([&toFactor, toDomain](float gain) {
-        const float factor = toFactor(gain);
-        switch (toDomain) {
-        case amplitudeDomain:
+    if (fromDomain != toDomain)
+        gainDelay.rewriteHeld([=](std::span<float> held) { convertGains(held, fromDomain, toDomain); });
+}
+
+float DynamicsEngine::VCA::convertGain(float gain, int fromDomain, int toDomain) {
+    float factor = gain;
+    if (fromDomain == amplitudeDomain)
+        factor = 1.0f - gain;
+    else if (fromDomain == decibelDomain)
+        factor = dbToGain(gain);
+
+    if (toDomain == amplitudeDomain)
+        return 1.0f - factor;
+    if (toDomain == decibelDomain)
+        return gainToDb(factor);
+    return factor;
+}
+
+void DynamicsEngine::VCA::convertGains(std::span<float> gains, int fromDomain, int toDomain) {
+    // The vector forms of the conversions: the C runtime's are slow under MinGW.
+    const auto convert = [=](simd::Float4 gain) {
+        simd::Float4 factor = gain;
+        if (fromDomain == amplitudeDomain)
+            factor = 1.0f - gain;
+        else if (fromDomain == decibelDomain)
+            factor = simd::dbToGain(gain);
+
+        if (toDomain == amplitudeDomain)
             return 1.0f - factor;
-        case decibelDomain:
-            return gainToDb(factor);
-        default:
-            return factor;
-        }
-    });
+        if (toDomain == decibelDomain)
+            return simd::gainToDb(factor);
+        return factor;
+    };
+
+    const std::size_t whole = gains.size() / simd::lanes * simd::lanes;
+    for (std::size_t i = 0; i < whole; i += simd::lanes)
+        simd::store(&gains[i], convert(simd::load(&gains[i])));
+    // The rest through a group of its own, since the ring may end right after them.
+    std::array<float, simd::lanes> rest{};
+    const auto tail = gains.subspan(whole);
+    std::ranges::copy(tail, rest.begin());
+    simd::store(rest.data(), convert(simd::load(rest.data())));
+    std::copy_n(rest.begin(), tail.size(), tail.begin());
+}
+
+void DynamicsEngine::VCA::glideToNewGain() {
+    gainGlide.start(static_cast<int>(glideMs * 0.001f * environment().sampleRate()));
 }
 
 bool DynamicsEngine::VCA::takeGainFactorOf(VCA& leader) {
@@ -116,6 +146,7 @@ bool DynamicsEngine::VCA::takeGainFactorOf(VCA& leader) {
     };
     const bool alike = &leader != this && factorLeader == nullptr && gainSource == leader.gainSource &&
                        settledAlike(gainRouter, leader.gainRouter) && settledAlike(domainRouter, leader.domainRouter) &&
+                       gainGlide.hasSameStateAs(leader.gainGlide) &&
                        (gainRouter.selection.get() != delayedPath || gainDelay.hasSameStateAs(leader.gainDelay));
     if (!alike)
         return false;
@@ -129,6 +160,8 @@ bool DynamicsEngine::VCA::computeOwnGainFactor(bool handOver) {
     if (leader == nullptr)
         return true;
     environment().endShortcuts();
+    if (handOver)
+        gainGlide.copyStateFrom(leader->gainGlide);
     if (!handOver || gainRouter.selection.get() != delayedPath)
         return true;
     if (!gainDelay.copyStateFrom(leader->gainDelay))
@@ -175,6 +208,65 @@ void DynamicsEngine::VCA::LookAheadMixer::produce(float* out, int numSamples, wa
 
 void DynamicsEngine::VCA::LookAheadMixer::reset() {
     endShortcut();
+}
+
+void DynamicsEngine::VCA::GainGlide::start(int samples) {
+    if (!heard || !std::isfinite(lastGain) || samples < 1)
+        return;
+    from = lastGain;
+    length = samples;
+    position = 0;
+    environment().endShortcuts(); // this may rest
+}
+
+void DynamicsEngine::VCA::GainGlide::reset() {
+    heard = false;
+    position = length;
+    environment().endShortcuts(); // what follows may rest, and pull nothing
+}
+
+bool DynamicsEngine::VCA::GainGlide::hasSameStateAs(const GainGlide& other) const {
+    return state(*this) == state(other);
+}
+
+void DynamicsEngine::VCA::GainGlide::copyStateFrom(const GainGlide& other) {
+    state(*this) = state(other);
+}
+
+void DynamicsEngine::VCA::GainGlide::expressIn(int domain) {
+    if (domain == heldDomain)
+        return;
+    lastGain = convertGain(lastGain, heldDomain, domain);
+    from = convertGain(from, heldDomain, domain);
+    heldDomain = domain;
+}
+
+void DynamicsEngine::VCA::GainGlide::process(const wave::Block& in, float* out, int numSamples,
+                                             wave::Trigger /*trigger*/) {
+    heard = true;
+    if (position >= length) {
+        deliver(in);
+        lastGain = in.isConstant ? in[0] : in[numSamples - 1];
+        if (in.isConstant && input->restsUnheard(environment(), numSamples))
+            rest(numSamples);
+        return;
+    }
+
+    // 1 - 3s^2 + 2s^3 of the way from the new gain back to the old, for s from 0 to 1.
+    const int gliding = std::min(numSamples, length - position);
+    const float step = 1.0f / static_cast<float>(length);
+    for (int i = 0; i < gliding; ++i) {
+        const float s = static_cast<float>(position + i + 1) * step;
+        const float share = 1.0f - s * s * (3.0f - 2.0f * s);
+        const float gain = in[in.isConstant ? 0 : i];
+        out[i] = gain + share * (from - gain);
+    }
+    if (in.isConstant)
+        std::fill(out + gliding, out + numSamples, in[0]);
+    else
+        std::copy(in.samples + gliding, in.samples + numSamples, out + gliding);
+    position += gliding;
+    lastGain = out[numSamples - 1];
 }
 
 void DynamicsEngine::VCA::GainFactorConverter::process(const wave::Block& in, float* out, int numSamples,

@@ -8,15 +8,18 @@
 #include "dsp/wave/Forwarder.h"
 #include "dynamics/DynamicsEngine.h"
 
+#include <span>
+#include <tuple>
+
 /// The gain stage: multiplies its input by a gain signal, optionally with look-ahead.
 ///
-///     input -- delay of D ------------------------------- x -- output
-///     gain --- delay of D minus look-ahead -- to a factor --'
+///     input -- delay of D ---------------------------------------- x -- output
+///     gain --- glide -- delay of D minus look-ahead -- to a factor --'
 ///
 /// D is the longest look-ahead, so the latency stays put while the look-ahead moves. Per sample it costs a
 /// multiplication, the two delays' copies and, for a gain in decibels, a quarter of a vector exponential. While
 /// another VCA computes the same factor (`takeGainFactorOf`), the gain's delay and conversion rest, and only the
-/// multiplication is left.
+/// multiplication is left. The glide only hands the gain on, but for a few milliseconds after `glideToNewGain`.
 class DynamicsEngine::VCA : public wave::FilterBase, private PropertyOwner {
 public:
     // The values of `domain`: the forms that the gain signal can have.
@@ -51,14 +54,21 @@ public:
 
     /// Hands on `leader`'s gain factor instead of computing the same again, for a VCA whose gain input is already
     /// the leader's and whose look-ahead control is the same as the leader's. Begins only while the two gain delays
-    /// hold the same and no switch of path fades; tells whether it did. Between blocks.
+    /// and glides hold the same and no switch of path fades; tells whether it did. Between blocks.
     [[nodiscard]] bool takeGainFactorOf(VCA& leader);
-    /// Computes the own factor again. With `handOver` the gain's delay first takes over the leader's, as if it had
-    /// run all along; tells whether it could. A change of any property does this by itself. Between blocks.
+    /// Computes the own factor again. With `handOver` the gain's glide and delay first take over the leader's, as if
+    /// they had run all along; tells whether it could. A change of any property does this by itself. Between blocks.
     bool computeOwnGainFactor(bool handOver);
     [[nodiscard]] bool takesGainFactor() const { return factorLeader != nullptr; }
 
+    /// The gain that arrives from now on belongs to another algorithm: instead of jumping to it, the gain moves there
+    /// from the one just heard, over `glideMs`. Sound already on its way keeps its gain. Nothing glides before
+    /// anything has played since the environment's reset. Between blocks.
+    void glideToNewGain();
+
     void reset() override;
+
+    static constexpr float glideMs = 5.0f;
 
 protected:
     void produce(float* out, int numSamples, wave::Trigger trigger) override;
@@ -76,6 +86,39 @@ private:
         void produce(float* out, int numSamples, wave::Trigger trigger) override;
 
         const VCA& vca;
+    };
+
+    /// Hands on the gain signal, and after `start` glides into it from the gain that it handed on last, along a curve
+    /// whose slope starts and ends at 0. A multiplication and an addition per sample while it glides.
+    class GainGlide final : public wave::Filter {
+    public:
+        GainGlide(wave::Environment& environment, int domain) : Filter(environment), heldDomain(domain) {}
+
+        /// Over `samples`, unless it has handed nothing on since it was made or reset.
+        void start(int samples);
+        /// What it holds of the gain keeps its meaning, now written in `domain`.
+        void expressIn(int domain);
+
+        /// Until it runs again, which it does at the next pull, it has nothing to glide from.
+        void reset() override;
+
+        [[nodiscard]] bool hasSameStateAs(const GainGlide& other) const;
+        void copyStateFrom(const GainGlide& other);
+
+    private:
+        void process(const wave::Block& in, float* out, int numSamples, wave::Trigger trigger) override;
+
+        template <typename Self>
+        static auto state(Self& self) {
+            return std::tie(self.lastGain, self.heldDomain, self.heard, self.from, self.length, self.position);
+        }
+
+        float lastGain = 0.0f; ///< The last sample handed on,
+        int heldDomain;        ///< in this domain,
+        bool heard = false;    ///< once one has been.
+        float from = 0.0f;
+        int length = 0;   ///< Of the glide, in samples,
+        int position = 0; ///< and how far it has come; equal once it has ended.
     };
 
     /// out = 1 - in
@@ -101,8 +144,12 @@ private:
 
     void propertyChanged(AbstractProperty& property) override;
     void updateAudioDelay();
-    /// What the gain's delay holds keeps its meaning, now written in `toDomain`.
+    /// What the gain's delay and glide hold keeps its meaning, now written in `toDomain`.
     void expressDelayedGainIn(int toDomain);
+    /// The same gain in another domain.
+    static float convertGain(float gain, int fromDomain, int toDomain);
+    /// The same for many gains, in place, four at a time: the gain's delay may hold thousands of them.
+    static void convertGains(std::span<float> gains, int fromDomain, int toDomain);
 
     const Layout& layout;
     int convolverLatency = 0;
@@ -114,6 +161,7 @@ private:
     LookAheadMixer lookAheadMixer;
     wave::Producer* gainSource = nullptr;
     wave::InputForwarder gainInput;
+    GainGlide gainGlide;
     DelayLine gainDelay;
     Router gainRouter;
     DBConverter dbToFactor;

@@ -37,14 +37,19 @@ BypassProcessor::BypassProcessor(GenericPluginProcessor& processor)
                                                                DelayRingBuffer(processor.environment)},
       processedLevels(processor.environment.maxBlockSize()) {}
 
-void BypassProcessor::MixRamp::setTarget(float value, int frames) {
-    if (std::abs(value - target) <= FLT_EPSILON && (frames > 0 || !isRamping()))
+void BypassProcessor::MixRamp::setTarget(float value, int frames, bool restart) {
+    if (!restart && std::abs(value - target) <= FLT_EPSILON && (frames > 0 || !isRamping()))
         return;
     start = currentValue();
     length = std::max(frames, 0);
     increment = length > 0 ? (value - start) / length : 0.0;
     position = 0;
     target = value;
+}
+
+void BypassProcessor::MixRamp::endWithin(int frames) {
+    if (length - position > frames)
+        setTarget(target, frames, true);
 }
 
 wave::Block BypassProcessor::MixRamp::render(int frames) {
@@ -57,12 +62,14 @@ wave::Block BypassProcessor::MixRamp::render(int frames) {
     return {out, moving <= 0};
 }
 
+int BypassProcessor::fadeFrames(float ms) const {
+    return static_cast<int>(ms * 0.001 * processor.environment.sampleRate());
+}
+
 int BypassProcessor::framesFor(float ms) const {
     // Before anything was heard since a reset, there is nothing to fade from.
     const wave::Environment& environment = processor.environment;
-    if (environment.position() == environment.resetPosition())
-        return 0;
-    return static_cast<int>(ms * 0.001 * environment.sampleRate());
+    return environment.position() == environment.resetPosition() ? 0 : fadeFrames(ms);
 }
 
 void BypassProcessor::reserve(int maxLatency) {
@@ -115,14 +122,15 @@ void BypassProcessor::processBlock(Inputs inputs, Outputs outputs, int offset, i
 }
 
 void BypassProcessor::updateDelayLines() {
+    // A change during the glide waits for it to end, or the dry signal would jump back to where the glide began.
     const int length = std::min(processor.getLatency(), delayLines[0].maxDelay());
-    if (length == delayLength)
+    if (length == delayLength || delayFadePosition < delayFadeFrames)
         return;
 
     // The lines hold the input for the largest latency, so the dry signal glides to its new place without a gap.
     previousDelayLength = delayLength;
     delayLength = length;
-    delayFadeFrames = std::max(static_cast<int>(delayFadeMs * 0.001f * processor.environment.sampleRate()), 1);
+    delayFadeFrames = std::max(fadeFrames(delayFadeMs), 1);
     delayFadePosition = delayLines[0].written().empty() ? delayFadeFrames : 0;
     framesToDrain = std::max(framesToDrain, std::max(previousDelayLength, delayLength));
 }
@@ -155,12 +163,36 @@ bool BypassProcessor::toggleBypass() {
     return true;
 }
 
-void BypassProcessor::requestTimingChange() {
-    // Nothing of the graph is heard while it rests bypassed, nor before it has run since a reset.
+bool BypassProcessor::processedSoundIsUnheard() const {
     const wave::Environment& environment = processor.environment;
-    const bool unheard =
-        (bypassed && !amount.isRamping() && !rampPending) || environment.position() == environment.resetPosition();
-    if (unheard && timingStage == TimingStage::steady) {
+    return (bypassed && !amount.isRamping() && !rampPending) || environment.position() == environment.resetPosition() ||
+           inputWasSilentThroughTail();
+}
+
+bool BypassProcessor::inputWasSilentThroughTail() const {
+    // Hosts need not say that their input is silent, so this looks at what the delay lines last took in. Rare enough
+    // to read sample by sample: only a change that would otherwise fade or ramp asks.
+    const int tail = processor.getTailLength();
+    if (tail == endlessTail || !processor.getFeatures().hasAudioInput)
+        return false;
+    // While the dry signal glides, the longer of its two delays.
+    const bool gliding = delayFadePosition < delayFadeFrames;
+    const int frames = tail + (gliding ? std::max(delayLength, previousDelayLength) : delayLength);
+    const int numChannels = processor.getNumChannels();
+    for (int channel = 0; channel < numChannels; ++channel) {
+        const DelayRingBuffer& line = delayLines[channel];
+        if (frames > line.capacity())
+            return false;
+        for (int age = 1; age <= frames; ++age) {
+            if (line.at(line.writePosition() - age) != 0.0f)
+                return false;
+        }
+    }
+    return true;
+}
+
+void BypassProcessor::requestTimingChange() {
+    if (processedSoundIsUnheard() && timingStage == TimingStage::steady) {
         processor.applyTimingChange();
         return;
     }
@@ -169,7 +201,10 @@ void BypassProcessor::requestTimingChange() {
     case TimingStage::steady:
     case TimingStage::fadingIn:
         timingStage = TimingStage::fadingOut;
-        processedLevelStep = 1.0f / std::max(timingFadeMs * 0.001f * environment.sampleRate(), 1.0f);
+        processedLevelStep = 1.0f / static_cast<float>(std::max(fadeFrames(timingFadeMs), 1));
+        // The fade to the dry signal ends with this one, or the two would leave a dip between them.
+        if (bypassed)
+            amount.endWithin(fadeFrames(timingFadeMs));
         break;
     case TimingStage::waiting: // Silent still: the newest settings start the wait again.
         processor.applyTimingChange();
@@ -178,6 +213,12 @@ void BypassProcessor::requestTimingChange() {
     case TimingStage::fadingOut: // The newest settings are applied once it is silent.
         break;
     }
+}
+
+void BypassProcessor::cancelTimingChange() {
+    // Once made, the change has to run its course: the graph already plays the new timing.
+    if (timingStage == TimingStage::fadingOut)
+        timingStage = TimingStage::fadingIn;
 }
 
 void BypassProcessor::advanceTimingChange(int frames) {

@@ -24,6 +24,12 @@ public:
 
     /// See `GenericPluginProcessor::requestTimingChange`. Audio thread.
     void requestTimingChange();
+    /// See `GenericPluginProcessor::cancelTimingChange`. Audio thread.
+    void cancelTimingChange();
+
+    /// Whether nothing of the processed sound is heard: it rests bypassed, nothing has played since the last reset, or
+    /// the input has been silent for longer than the latency and the tail. Audio thread.
+    [[nodiscard]] bool processedSoundIsUnheard() const;
 
     /// Processes `frames` frames from `offset` on. Clears `outputsSilent` in `status` unless they are.
     void processBlock(Inputs inputs, Outputs outputs, int offset, int frames, std::uint32_t& status);
@@ -47,8 +53,11 @@ private:
     public:
         explicit MixRamp(int maxFrames) : buffer(maxFrames) {}
 
-        /// Over `frames` from the value that the next sample would have taken; 0 jumps.
-        void setTarget(float value, int frames);
+        /// Over `frames` from the value that the next sample would have taken; 0 jumps. The same target again leaves
+        /// the ramp as it is, unless `restart`.
+        void setTarget(float value, int frames, bool restart = false);
+        /// Reaches the target within `frames` at the latest.
+        void endWithin(int frames);
         wave::Block render(int frames);
 
         bool isRamping() const { return position < length; }
@@ -84,8 +93,14 @@ private:
     /// Reads the delayed input, gliding from the delay before while the latency has just changed.
     void readDry(const DelayRingBuffer& dry, float* out, int frames);
 
-    GenericPluginProcessor& processor;
+    /// Whether every channel's input was exact silence for long enough that the graph gives nothing out now.
+    bool inputWasSilentThroughTail() const;
+    /// A length at the host's rate.
+    int fadeFrames(float ms) const;
+    /// The same, but no length before anything was heard since a reset.
     int framesFor(float ms) const;
+
+    GenericPluginProcessor& processor;
 
     MixRamp amount; ///< 0 is the processed signal, 1 the dry one.
     std::array<DelayRingBuffer, maxChannels> delayLines;

@@ -29,9 +29,8 @@ constexpr double transportCycleBeats = 256.0;
 constexpr double secondsPerMinute = 60.0;
 
 struct QueuedChange {
-    // In place of an index.
-    static constexpr int discontinuity = -1;
-    static constexpr int burstBegins = -2; ///< What follows belongs to one change bracket.
+    static constexpr int discontinuity = -1; ///< In place of an index.
+    static constexpr int burstBegins = -2;   ///< What follows belongs to one change bracket.
 
     int index;
     float value;
@@ -208,6 +207,10 @@ void GenericPluginProcessor::requestTimingChange() {
     bypassProcessor->requestTimingChange();
 }
 
+void GenericPluginProcessor::cancelTimingChange() {
+    bypassProcessor->cancelTimingChange();
+}
+
 void GenericPluginProcessor::parameterChanged(int index, float value, ChangeFlags flags) {
     onParameterChanged(index);
     queueChange(index, value);
@@ -249,7 +252,7 @@ void GenericPluginProcessor::applyQueuedChanges() {
             if (changeBracket != 0)
                 break;
         } else if (change.index == QueuedChange::discontinuity) {
-            environment.markDiscontinuity();
+            markDiscontinuityUnlessHeard();
         } else {
             applyParameter(change.index, change.value);
         }
@@ -257,9 +260,16 @@ void GenericPluginProcessor::applyQueuedChanges() {
 
     // The queue fills up while a host automates a plug-in that it does not run. The newest values were left out.
     if (parameterQueueOverflowed.load() && parameterQueueOverflowed.exchange(false)) {
-        environment.markDiscontinuity();
+        markDiscontinuityUnlessHeard();
         applyAllParameters();
     }
+}
+
+void GenericPluginProcessor::markDiscontinuityUnlessHeard() {
+    // A preset or a restored state starts whole where nothing of the sound is heard yet. While it plays, its values
+    // ramp as any change does, or every level in it would click.
+    if (bypassProcessor->processedSoundIsUnheard())
+        environment.markDiscontinuity();
 }
 
 void GenericPluginProcessor::applyAllParameters() {

@@ -102,7 +102,8 @@ public:
     void endParameterChange() override { --changeBracket; }
     void parameterChanged(int index, float value, ChangeFlags flags) override;
 
-    /// Makes the values queued around it jump instead of ramp. It resets nothing.
+    /// Makes the values applied with it jump instead of ramp, where nothing of the processed sound is heard: after a
+    /// reset, or while it rests bypassed. While the sound plays they ramp as any change does. It resets nothing.
     virtual void markDiscontinuity();
 
     /// For the next block. While MIDI is disabled only the editor gets the event.
@@ -172,6 +173,9 @@ protected:
     /// `applyTimingChange` runs at the start of a sub-block, and the new sound fades in once a latency's worth of it
     /// has run. Where nothing of the processed sound is heard, the change is applied at once. Audio thread.
     void requestTimingChange();
+    /// The settings are back where the graph plays: a change that has not been made yet fades back in instead. Audio
+    /// thread.
+    void cancelTimingChange();
     /// Makes the change that `requestTimingChange` announced, as the parameters now stand. Audio thread.
     virtual void applyTimingChange() {}
 
@@ -189,6 +193,7 @@ private:
     void handleSampleRateChange();
     void queueChange(int index, float value);
     void applyParameter(int index, float value);
+    void markDiscontinuityUnlessHeard();
     void applyChangesUnlessBracketed();
     void decode(const MidiEvent& event);
     void run(Inputs inputs, Outputs outputs, int frames, std::uint32_t* status, bool isLastPiece);

@@ -163,13 +163,18 @@ TEST(Processor, ABurstThatBeginsWhileTheQueueDrainsWaitsForItsEnd) {
     EXPECT_EQ(render(processor, {1.0f}), Samples{2.0f});
 }
 
-TEST(Processor, DiscontinuityIsMarkedWhereTheQueueIsDrained) {
-    ToyProcessor processor(1);
-    render(processor, ramp(300));
-    processor.markDiscontinuity();
-    render(processor, ramp(10));
-    EXPECT_EQ(processor.getEnvironment().discontinuityMark(), 300);
-    EXPECT_EQ(processor.getEnvironment().resetPosition(), 0);
+TEST(Processor, DiscontinuityIsMarkedWhereTheQueueIsDrainedOnlyWhileTheSoundIsUnheard) {
+    // Bypassed, the values of a burst jump; while the processed sound plays, they ramp.
+    for (const bool bypassed : {true, false}) {
+        SCOPED_TRACE(bypassed ? "bypassed" : "playing");
+        ToyProcessor processor(1);
+        set(processor.bypass, bypassed ? 1 : 0);
+        render(processor, ramp(300));
+        processor.markDiscontinuity();
+        render(processor, ramp(10));
+        EXPECT_EQ(processor.getEnvironment().discontinuityMark(), bypassed ? 300 : 0);
+        EXPECT_EQ(processor.getEnvironment().resetPosition(), 0);
+    }
 }
 
 TEST(Processor, SideChainNodesFollowTheHostsBuffers) {
@@ -331,18 +336,26 @@ TEST(Bypass, TheDrySignalGlidesToANewLatencyWithoutAGap) {
 }
 
 TEST(Bypass, FadesAlsoWhenTheValuesAroundItJump) {
-    // As when a preset is loaded: the bracket ends with a discontinuity, which makes the other values jump.
-    ToyProcessor processor(1);
-    set(processor.gain, 0.5f);
-    const Samples ones(4000, 1.0f);
-    render(processor, ones);
-    processor.beginParameterChange();
-    set(processor.bypass, 1);
-    processor.markDiscontinuity();
-    processor.endParameterChange();
-    const Samples out = render(processor, ones);
-    for (int i = 0; i < std::ssize(out); ++i)
-        ASSERT_NEAR(out[i], 0.5f + 0.5f * std::min(static_cast<float>(i) / crossfadeFrames, 1.0f), 1e-3) << i;
+    // As when a preset is loaded: the bracket ends with a discontinuity, which makes the other values jump where
+    // nothing of the processed sound is heard, as while the bypass rests.
+    for (const bool bypassing : {true, false}) {
+        SCOPED_TRACE(bypassing ? "into the bypass" : "out of it");
+        ToyProcessor processor(1);
+        set(processor.gain, 0.5f);
+        set(processor.bypass, bypassing ? 0 : 1);
+        const Samples ones(4000, 1.0f);
+        render(processor, ones);
+        processor.beginParameterChange();
+        set(processor.bypass, bypassing ? 1 : 0);
+        processor.markDiscontinuity();
+        processor.endParameterChange();
+        const Samples out = render(processor, ones);
+        for (int i = 0; i < std::ssize(out); ++i) {
+            const float dry = bypassing ? std::min(static_cast<float>(i) / crossfadeFrames, 1.0f)
+                                        : std::max(1.0f - static_cast<float>(i) / crossfadeFrames, 0.0f);
+            ASSERT_NEAR(out[i], 0.5f + 0.5f * dry, 1e-3) << i;
+        }
+    }
 }
 
 TEST(Bypass, ResetEndsTheWaitWithoutACrossfade) {

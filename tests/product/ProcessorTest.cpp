@@ -128,10 +128,12 @@ TEST(Styles, KeepTheControlsAndNothingOfTheStyleBefore) {
         }
         setByText(used.gate.style, style == styles[2] ? "Upward" : "Vocal");
         used.render(input);
-        const Signal pause(used.frames(0.2), 0.0f);
+        const Signal pause(used.frames(0.1), 0.0f);
         used.render(pause);
         setByText(used.gate.style, style);
+        used.render(pause);
         setByText(fresh.gate.style, style);
+        fresh.render(pause);
         fresh.render(pause);
         const Signal expected = fresh.render(input), actual = used.render(input);
         for (std::size_t i = 0; i < input.size(); ++i)
@@ -140,9 +142,9 @@ TEST(Styles, KeepTheControlsAndNothingOfTheStyleBefore) {
 }
 
 TEST(Styles, AHeldToneKeepsItsLevelThroughAChange) {
-    // Every style but Ducking passes the tone. Each change is heard in a stretch of its own, from one period before it
-    // to the next change: the level stays between the two styles' levels, give or take 1 dB, without a click or a hole.
-    constexpr const char* passing[] = {"Classic", "Clean", "Vocal", "Guitar", "Upward"};
+    // Ducking turns the tone down by 30 dB, and every other style passes it. Each change is heard in a stretch of its
+    // own, from one period before it to the next change: the level stays between the two styles' levels, give or take
+    // 1 dB, and moves from one to the other without a click or a hole.
     constexpr double hz = 220, stretchSeconds = 0.06;
     for (const char* lookahead : {"Enabled", "Disabled"}) {
         for (const int blockFrames : {256, 37}) {
@@ -153,8 +155,8 @@ TEST(Styles, AHeldToneKeepsItsLevelThroughAChange) {
             const auto stretch = static_cast<std::size_t>(rig.frames(stretchSeconds));
             const auto period = static_cast<std::size_t>(rig.rate / hz);
             std::vector<const char*> order;
-            for (const char* from : passing)
-                for (const char* to : passing)
+            for (const char* from : styles)
+                for (const char* to : styles)
                     if (from != to)
                         order.insert(order.end(), {from, to});
 
@@ -172,7 +174,8 @@ TEST(Styles, AHeldToneKeepsItsLevelThroughAChange) {
             }
 
             for (const Signal& output : outputs) {
-                const float toneCurvature = largestCurvature(output, 0, stretch);
+                // The output's first stretch holds the gate's opening, which bends the tone far more than it does.
+                const float toneCurvature = largestCurvature(tone, 0, tone.size());
                 for (std::size_t change = 1; change < order.size(); ++change) {
                     SCOPED_TRACE(testing::Message() << order[change - 1] << " to " << order[change]);
                     const std::size_t at = (change + 1) * stretch + static_cast<std::size_t>(rig.gate.getLatency());
@@ -314,6 +317,155 @@ TEST(Latency, AChangeFadesTheSoundOutAndInAndTheBypassedSoundPlaysOn) {
             }
         }
     }
+}
+
+/// The first `frames` of `signal`, and the rest.
+std::pair<Signal, Signal> splitAt(const Signal& signal, std::size_t frames) {
+    const auto at = signal.begin() + static_cast<std::ptrdiff_t>(frames);
+    return {Signal(signal.begin(), at), Signal(at, signal.end())};
+}
+
+Signal joined(Signal first, const Signal& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+TEST(Latency, AChangeInSilenceTakesEffectAtOnce) {
+    // Nothing is heard that could click, so a hit right after the change sounds as it does from an instance that had
+    // the new setting all along.
+    for (const int lead : {0, 96, 480}) {
+        SCOPED_TRACE(testing::Message() << "the hit " << lead << " frames after the change");
+        GateRig changed, steady;
+        setByText(steady.gate.oversampling, "2x");
+        for (GateRig* rig : {&changed, &steady})
+            rig->render(Signal(static_cast<std::size_t>(rig->frames(1.0)), 0.0f));
+        setByText(changed.gate.oversampling, "2x");
+        const Signal hit = joined(Signal(static_cast<std::size_t>(lead), 0.0f), bursts(changed.frames(0.1)));
+        const Signal heard = changed.render(hit), expected = steady.render(hit);
+        EXPECT_NEAR(decibels(*std::ranges::max_element(heard)), decibels(*std::ranges::max_element(expected)), 0.1);
+    }
+}
+
+TEST(Latency, ASettingTakenBackDuringTheFadeOutFadesBackIn) {
+    // Nothing has changed yet, so the sound turns round where it stands, without waiting out a latency in silence.
+    GateRig rig;
+    rig.blockFrames = 32;
+    const Signal tone = rig.sine(220, -12, 0.4);
+    const std::size_t change = tone.size() / 2;
+    const auto [before, rest] = splitAt(tone, change);
+    const auto [fading, after] = splitAt(rest, 64);
+    Signal output = rig.render(before);
+    setByText(rig.gate.oversampling, "2x");
+    output = joined(output, rig.render(fading));
+    setByText(rig.gate.oversampling, "Off");
+    output = joined(output, rig.render(after));
+    const auto period = static_cast<std::size_t>(rig.rate / 220) + 1;
+    for (const float peakDb : peaksDb(output, change, output.size(), period))
+        ASSERT_GT(peakDb, -16);
+    EXPECT_EQ(rig.gate.getLatency(), 480);
+}
+
+TEST(Latency, ChangesWhileBypassedGlideWithoutAClick) {
+    // A second change during the glide of the first waits for it, instead of jumping back to where the first began.
+    for (const int gap : {0, 32, 96, 160}) {
+        SCOPED_TRACE(testing::Message() << "the second change " << gap << " frames after the first");
+        GateRig rig;
+        rig.blockFrames = 32;
+        setByText(rig.gate.bypass, "Bypassed");
+        const Signal tone = rig.sine(220, -12, 0.4);
+        const std::size_t change = tone.size() / 2;
+        const auto [before, rest] = splitAt(tone, change);
+        const auto [between, after] = splitAt(rest, static_cast<std::size_t>(gap));
+        Signal output = rig.render(before);
+        setByText(rig.gate.lookaheadEnabled, "Disabled");
+        output = joined(output, rig.render(between));
+        if (gap > 0)
+            setByText(rig.gate.lookaheadEnabled, "Enabled");
+        output = joined(output, rig.render(after));
+        EXPECT_LT(largestCurvature(output, change, output.size()), 10 * largestCurvature(output, change / 2, change));
+    }
+}
+
+TEST(Latency, AChangeDuringTheFadeToBypassLeavesNoDip) {
+    // The fade to the dry signal ends with the processed sound's fade-out, so the two add up to the held level.
+    for (const bool oversampling : {false, true}) {
+        SCOPED_TRACE(oversampling ? "oversampling" : "look-ahead");
+        GateRig rig;
+        const Signal tone = rig.sine(220, -12, 0.6);
+        const std::size_t change = tone.size() / 2;
+        const auto [before, rest] = splitAt(tone, change);
+        const auto [fading, after] = splitAt(rest, static_cast<std::size_t>(rig.frames(0.002)));
+        Signal output = rig.render(before);
+        setByText(rig.gate.bypass, "Bypassed");
+        output = joined(output, rig.render(fading));
+        if (oversampling)
+            setByText(rig.gate.oversampling, "2x");
+        else
+            setByText(rig.gate.lookaheadEnabled, "Disabled");
+        output = joined(output, rig.render(after));
+        const auto period = static_cast<std::size_t>(rig.rate / 220) + 1;
+        for (const float peakDb : peaksDb(output, change, output.size(), period))
+            ASSERT_GT(peakDb, -15);
+    }
+}
+
+/// Sets values as a preset load, undo, A/B or a restored state does: in one burst, which ends with a discontinuity.
+void loadAsAPreset(NoctaProcessor& gate,
+                   std::initializer_list<std::pair<AbstractPluginParameter*, const char*>> values) {
+    const ParameterChangeBracket together(gate);
+    for (const auto& [parameter, text] : values)
+        setByText(*parameter, text);
+    gate.markDiscontinuity();
+}
+
+TEST(Presets, ALoadWhileTheSoundPlaysMovesItsValuesWithoutAClick) {
+    // The values ramp as a knob's do, the levels over 150 ms, and end where the preset puts them.
+    struct Case {
+        const char* name;
+        const char* text;
+        float finalDb;
+    };
+    for (const int blockFrames : {256, 37}) {
+        for (const auto [name, text, finalDb] : {Case{"Output Level", "-12 dB", -24},
+                                                 {"Input Level", "+6 dB", -6},
+                                                 {"Wet Level", "-12 dB", -24},
+                                                 {"Dry Level", "0 dB", -6},
+                                                 {"Style", "Ducking", -42}}) {
+            SCOPED_TRACE(testing::Message() << "blocks of " << blockFrames << ", " << name << " " << text);
+            GateRig rig;
+            rig.blockFrames = blockFrames;
+            setByText(rig.gate.expertMode, "On"); // which the wet and dry levels need
+            const auto parameters = rig.gate.getParameters();
+            AbstractPluginParameter& changed = **std::ranges::find_if(
+                parameters, [&](const AbstractPluginParameter* parameter) { return parameter->getName() == name; });
+            const Signal tone = rig.sine(220, -12, 0.5);
+            const auto change = static_cast<std::size_t>(rig.frames(0.15));
+            Signal output = rig.render(Signal(tone.begin(), tone.begin() + static_cast<std::ptrdiff_t>(change)));
+            loadAsAPreset(rig.gate, {{&changed, text}});
+            const Signal after = rig.render(Signal(tone.begin() + static_cast<std::ptrdiff_t>(change), tone.end()));
+            output.insert(output.end(), after.begin(), after.end());
+
+            // Against the tone's own curvature at the louder of the two settled levels.
+            const std::size_t settled = change / 2;
+            const float settledCurvature = std::max(largestCurvature(output, change - settled, change),
+                                                    largestCurvature(output, output.size() - settled, output.size()));
+            EXPECT_LT(largestCurvature(output, change, output.size()), 2 * settledCurvature);
+            EXPECT_NEAR(rig.finalPeakDb(output), finalDb, 0.1);
+        }
+    }
+}
+
+TEST(Presets, ALoadBeforeTheSoundStartsTakesEffectWhole) {
+    // As when a host restores a project and then activates the plug-in: nothing has been heard since, so the first
+    // sound is the preset's, as a fresh instance with its values plays it.
+    GateRig fresh, used;
+    const Signal tone = fresh.sine(220, -12, 0.1);
+    used.render(tone);
+    used.gate.reset();
+    loadAsAPreset(used.gate, {{&used.gate.outputLevel, "-12 dB"}, {&used.gate.wetLevel, "-6 dB"}});
+    setByText(fresh.gate.outputLevel, "-12 dB");
+    setByText(fresh.gate.wetLevel, "-6 dB");
+    EXPECT_EQ(used.render(tone), fresh.render(tone));
 }
 
 TEST(Lookahead, OpensTheGateBeforeTheSoundArrives) {
