@@ -426,11 +426,15 @@ TEST(Presets, ALoadWhileTheSoundPlaysMovesItsValuesWithoutAClick) {
         float finalDb;
     };
     for (const int blockFrames : {256, 37}) {
-        for (const auto [name, text, finalDb] : {Case{"Output Level", "-12 dB", -24},
-                                                 {"Input Level", "+6 dB", -6},
-                                                 {"Wet Level", "-12 dB", -24},
-                                                 {"Dry Level", "0 dB", -6},
-                                                 {"Style", "Ducking", -42}}) {
+        for (const Case& each : {Case{"Output Level", "-12 dB", -24},
+                                 {"Input Level", "+6 dB", -6},
+                                 {"Wet Level", "-12 dB", -24},
+                                 {"Dry Level", "0 dB", -6},
+                                 {"Style", "Ducking", -42}}) {
+            // Not a structured binding, which Clang 14 does not let the lambda below capture.
+            const char* const name = each.name;
+            const char* const text = each.text;
+            const float finalDb = each.finalDb;
             SCOPED_TRACE(testing::Message() << "blocks of " << blockFrames << ", " << name << " " << text);
             GateRig rig;
             rig.blockFrames = blockFrames;
