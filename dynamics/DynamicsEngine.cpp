@@ -80,10 +80,10 @@ void DynamicsEngine::applyAlgorithm(int index) {
     applyQueuedParameterChanges();
 }
 
-void DynamicsEngine::restartModules() {
+void DynamicsEngine::restartModules(HeldPeaks heldPeaks) {
     environment->markDiscontinuity();
     for (Processor* processor : processors)
-        processor->restartModules();
+        processor->restartModules(heldPeaks);
     invalidateSharedPath();
 }
 

@@ -112,13 +112,17 @@ public:
     /// The modules keep their state: `restartModules` starts them afresh.
     void applyAlgorithm(int index);
 
+    /// Whether what a peak hold holds still means the same in the algorithm just applied.
+    enum class HeldPeaks { keep, forget };
+
     /// Starts an algorithm just applied without anything of the one before: the values set in this block jump
     /// instead of ramping, the detectors close, and each envelope starts where a held input would have left it in
-    /// this algorithm. What only carries or measures signals keeps playing: the filters, peak holds and level
-    /// measurements, and the VCAs' delays of the audio and of the gain. Each VCA glides from the gain last heard to
-    /// the new algorithm's, so that a held note whose gain differs in the two does not click. Audio thread, between
-    /// blocks; neither allocates nor locks.
-    void restartModules();
+    /// this algorithm. What only carries or measures signals keeps playing: the filters that the algorithm before
+    /// ran, the level measurements, the peak holds unless told to forget, and the VCAs' delays of the audio and of
+    /// the gain. A filter that did not run starts as if its input had stood still. Each VCA glides from the gain
+    /// last heard to the new algorithm's, so that a held note whose gain differs in the two does not click. Audio
+    /// thread, between blocks; neither allocates nor locks.
+    void restartModules(HeldPeaks heldPeaks = HeldPeaks::keep);
 
     /// Audio thread, at the start of every block. However many changes wait, each slot is re-evaluated once.
     void applyQueuedParameterChanges();

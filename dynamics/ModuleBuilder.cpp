@@ -103,6 +103,7 @@ wave::Producer& DynamicsEngine::Processor::ModuleBuilder::buildFilter() {
     EQFilter& highPass = makeStage(EQFilter::Shape::highPass, set.highPassFreq, FilterTarget::highPassFreq,
                                    signalOf(FilterTarget::input));
     EQFilter& lowPass = makeStage(EQFilter::Shape::lowPass, set.lowPassFreq, FilterTarget::lowPassFreq, &highPass);
+    processor.filterStages.insert(processor.filterStages.end(), {&highPass, &lowPass});
 
     processor.soloMixer.input(index).setSignal(&lowPass);
     bindings.bind(set.solo, processor.soloFlags.emplace_back(false, static_cast<PropertyOwner*>(&processor)));

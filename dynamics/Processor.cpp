@@ -1,6 +1,7 @@
 #include "dynamics/Processor.h"
 
 #include "dsp/convolution/Convolver.h"
+#include "dsp/filters/BiquadFilter.h"
 #include "dsp/wave/SubEnvironment.h"
 #include "dynamics/Layout.h"
 #include "dynamics/ModuleBuilder.h"
@@ -107,13 +108,31 @@ PeakHold& DynamicsEngine::Processor::peakHold(int index) const {
     return static_cast<PeakHold&>(module(ModuleKind::peakHold, index));
 }
 
-void DynamicsEngine::Processor::restartModules() {
+void DynamicsEngine::Processor::restartModules(HeldPeaks heldPeaks) {
     for (wave::Producer* detector : modules[ModuleKind::detector])
         detector->reset();
+    // A filter that the algorithm before did not run still holds the sound of an earlier one, and would ring with it.
+    // It starts as if its input had stood at its next sample, which a held tone passes through without a burst.
+    for (std::size_t filter = 0; filter < modules[ModuleKind::filter].size(); ++filter) {
+        if (!modules[ModuleKind::filter][filter]->wasPulledInLastBlock()) {
+            filterStages[2 * filter]->restart();
+            filterStages[2 * filter + 1]->restart();
+        }
+    }
+    // At an unchanged rate this only empties the hold, without allocating.
+    for (wave::Producer* hold : modules[ModuleKind::peakHold]) {
+        if (heldPeaks == HeldPeaks::forget)
+            hold->reset();
+    }
     for (wave::Producer* envelope : modules[ModuleKind::capacitor])
         static_cast<Capacitor*>(envelope)->restartAtInput();
     for (wave::Producer* gainStage : modules[ModuleKind::vca])
         static_cast<VCA*>(gainStage)->glideToNewGain();
+}
+
+void DynamicsEngine::Processor::restartEnvelopesAtInputBetween(std::int64_t from, std::int64_t at) {
+    for (wave::Producer* envelope : modules[ModuleKind::capacitor])
+        static_cast<Capacitor*>(envelope)->restartAtInputBetween(from, at);
 }
 
 void DynamicsEngine::Processor::rebuildConvolvers() {

@@ -7,10 +7,12 @@
 #include "dynamics/ScopedBindings.h"
 #include "framework/modulation/ModulationMatrix.h"
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
 
+class BiquadFilter;
 class Capacitor;
 class Convolver;
 class Detector;
@@ -41,9 +43,13 @@ public:
     [[nodiscard]] VCA& vca(int index) const;
     [[nodiscard]] PeakHold& peakHold(int index) const;
 
-    /// Closes the detectors, has the envelopes start again where their inputs stand, and the VCAs glide to their new
-    /// gains. See `DynamicsEngine::restartModules`.
-    void restartModules();
+    /// Closes the detectors, has the envelopes start again where their inputs stand, the filters that did not run
+    /// start afresh, the peak holds forget what they hold if told to, and the VCAs glide to their new gains. See
+    /// `DynamicsEngine::restartModules`.
+    void restartModules(HeldPeaks heldPeaks);
+    /// Has the envelopes alone start again where their inputs stand, for inputs that are whole again from the sample
+    /// `from` of the environment on; see `Capacitor::restartAtInputBetween`. Between blocks.
+    void restartEnvelopesAtInputBetween(std::int64_t from, std::int64_t at);
 
     /// Makes new convolver modules on the engine's present kernels. Allocates.
     void rebuildConvolvers();
@@ -95,6 +101,7 @@ private:
 
     /// The last node of each module.
     PerKind<std::vector<wave::Producer*>> modules;
+    std::vector<BiquadFilter*> filterStages;  ///< Both stages of each filter module, in turn.
     std::vector<const Router*> levelSwitches; ///< Each detector's switch between its peak and its RMS.
     /// Each VCA's own gain change, kept from the wiring so that following another's gain never asks the matrix,
     /// which may allocate, on the audio thread.

@@ -37,6 +37,10 @@ public:
     void reset() override;
     void propertyChanged(AbstractProperty& property) override;
 
+    /// Has the sections start afresh when they next run, as after a pause: from silence, or from the first sample,
+    /// as the subclass chose. The fade goes on.
+    void restart() { processor.restart(); }
+
 protected:
     /// Fills both schedules of `target` for the next `numSamples`.
     virtual void updateCoefficients(int numSamples, BiquadProcessor& target) = 0;

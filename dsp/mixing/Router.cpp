@@ -16,6 +16,14 @@ void Router::propertyChanged(AbstractProperty& /*property*/) {
         applySelection(i, rampMs);
 }
 
+void Router::finishFade() {
+    if (isSettled())
+        return;
+    environment().endShortcuts();
+    for (Input& input : inputs)
+        input.gain.finishRamp();
+}
+
 void Router::applySelection(int index, float fadeMs) {
     // Whoever kept a block that was relayed through here must ask again.
     environment().endShortcuts();

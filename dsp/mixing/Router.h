@@ -26,6 +26,9 @@ public:
         return std::ranges::none_of(inputs, [](const Input& input) { return input.gain.isRamping(); });
     }
 
+    /// Ends a fade under way, as if it had run its course: the next block hands on the selected input alone.
+    void finishFade();
+
     void propertyChanged(AbstractProperty& property) override;
 
 protected:

@@ -129,7 +129,8 @@ bool Capacitor::hasSameStateAs(const Capacitor& other) const {
     // A restart overwrites the rest, and the coefficients are caches of functions of the times. Whether the envelope
     // rests is still judged by its value before the restart.
     if (resetPending && other.resetPending)
-        return value == other.value && startsAtInput == other.startsAtInput;
+        return value == other.value && startsAtInput == other.startsAtInput && listeningLeft == other.listeningLeft &&
+               restartSpan == other.restartSpan;
     return followingState(*this) == followingState(other);
 }
 
@@ -183,27 +184,40 @@ void Capacitor::readControls() {
         latestControls.path = Path::smoothedRelease;
 }
 
+Capacitor::Controls Capacitor::Controls::from(int offset) const {
+    const auto shifted = [offset](const float* samples) { return samples ? samples + offset : nullptr; };
+    Controls later = *this;
+    for (const float* Controls::*samples :
+         {&Controls::attackCurve, &Controls::attackSmoothing, &Controls::releaseCurve, &Controls::hold,
+          &Controls::releaseSmoothing, &Controls::attack, &Controls::release})
+        later.*samples = shifted(this->*samples);
+    return later;
+}
+
 void Capacitor::process(const wave::Block& in, float* out, int numSamples, wave::Trigger /*trigger*/) {
+    ranSinceReset = true;
+    const RestartPoint restartPoint = takeRestartPoint(in.samples, numSamples);
+    const int restartOffset = restartPoint.offset;
     if (numSamples < 1 || restsAtSteadyState(in, numSamples)) {
         startsAtInput = false; // which is the steady state
+        listeningLeft = std::max(listeningLeft - numSamples, 0);
         deliver(in);
         return;
     }
 
     const Controls& controls = pullControls(numSamples);
     if (resetPending)
-        restart(startValue(in[0]));
+        restart(startValue(in.samples, numSamples, in.isConstant));
 
-    switch (controls.path) {
-    case Path::plain:
-        followPlain(in.samples, controls, out, numSamples);
-        break;
-    case Path::smoothedRelease:
-        followWithSmoothedRelease(in.samples, controls, out, numSamples);
-        break;
-    case Path::shaped:
-        followShaped(in.samples, controls, out, numSamples);
-        break;
+    if (restartOffset < numSamples) {
+        followListening(in.samples, controls, out, restartOffset);
+        const int rest = numSamples - restartOffset;
+        startsAtInput = true;
+        listeningLeft = 0; // the restart takes the highest input heard instead
+        restart(std::max(startValue(in.samples + restartOffset, rest, in.isConstant), restartPoint.highestHeard));
+        follow(in.samples + restartOffset, controls.from(restartOffset), out + restartOffset, rest);
+    } else {
+        followListening(in.samples, controls, out, numSamples);
     }
 
     // One infinite or NaN sample would otherwise stay in the envelope for good.
@@ -214,12 +228,37 @@ void Capacitor::process(const wave::Block& in, float* out, int numSamples, wave:
     }
 }
 
-float Capacitor::startValue(float firstInput) const {
+Capacitor::RestartPoint Capacitor::takeRestartPoint(const float* in, int numSamples) {
+    const RestartPoint none{numSamples};
+    if (!restartSpan || numSamples < 1)
+        return none;
+    const auto [from, at, highest] = *restartSpan;
+    const std::int64_t start = environment().position();
+    const std::int64_t end = start + numSamples;
+    const auto offsetOf = [&](std::int64_t position) {
+        return static_cast<int>(std::clamp(position, start, end) - start);
+    };
+    // An infinite sample would start the envelope nowhere; `process` mends what it does to this block.
+    if (const int first = offsetOf(from), last = offsetOf(at); first < last) {
+        if (const float peak = maxValueKernel(in + first, last - first, in[first]); std::isfinite(peak))
+            restartSpan->highest = std::max(highest, peak);
+    }
+    if (at >= end)
+        return none;
+    const float highestHeard = restartSpan->highest;
+    restartSpan.reset();
+    return at < start ? none : RestartPoint{offsetOf(at), highestHeard};
+}
+
+float Capacitor::startValue(const float* in, int numSamples, bool isConstant) const {
     const float steadyState = steadyStateGain();
-    // An input that rests where silence leaves it starts the envelope as a reset does, to the last bit.
-    if (!startsAtInput || !std::isfinite(firstInput) || std::abs(firstInput - steadyState) <= restTolerance)
+    if (!startsAtInput)
         return steadyState;
-    return firstInput;
+    const float highest = isConstant ? in[0] : maxValueKernel(in, numSamples, in[0]);
+    // An input that rests where silence leaves it starts the envelope as a reset does, to the last bit.
+    if (!std::isfinite(highest) || std::abs(highest - steadyState) <= restTolerance)
+        return steadyState;
+    return highest;
 }
 
 float Capacitor::steadyStateGain() const {
@@ -252,6 +291,45 @@ void Capacitor::restart(float steadyState) {
     holdSamplesCache = 0.0f;
     smoothingKey = 0.0f;
     smoothingValue = 1.0f;
+}
+
+void Capacitor::follow(const float* in, const Controls& controls, float* out, int numSamples) {
+    if (numSamples < 1)
+        return;
+    switch (controls.path) {
+    case Path::plain:
+        followPlain(in, controls, out, numSamples);
+        break;
+    case Path::smoothedRelease:
+        followWithSmoothedRelease(in, controls, out, numSamples);
+        break;
+    case Path::shaped:
+        followShaped(in, controls, out, numSamples);
+        break;
+    }
+}
+
+void Capacitor::followListening(const float* in, const Controls& controls, float* out, int numSamples) {
+    const int listening = std::min(listeningLeft, numSamples);
+    if (listening < 1) {
+        follow(in, controls, out, numSamples);
+        return;
+    }
+    const double quickRise = kernelCoefficientFor(listeningAttackSeconds * controls.sampleRate);
+    // Sample by sample, since whether the next one rises depends on where this one leaves the envelope; the window is
+    // short and opens only on a restart.
+    for (int i = 0; i < listening; ++i) {
+        const double before = value;
+        follow(in + i, controls.from(i), out + i, 1);
+        // It does not fall, and rises towards a higher input at least as fast as the window's attack has it.
+        const double quick = in[i] > before ? before + (in[i] - before) * quickRise : before;
+        if (quick > value) {
+            value = quick;
+            out[i] = static_cast<float>(quick);
+        }
+    }
+    listeningLeft -= listening;
+    follow(in + listening, controls.from(listening), out + listening, numSamples - listening);
 }
 
 void Capacitor::followPlain(const float* in, const Controls& controls, float* out, int numSamples) {

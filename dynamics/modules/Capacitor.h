@@ -6,8 +6,12 @@
 #include "dynamics/modules/EnvelopeLine.h"
 #include "dynamics/modules/FunctionTable.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <tuple>
+#include <utility>
 
 /// The envelope follower: moves towards its input, with one time for a rise and another for a fall. A time is
 /// what it takes to cover nine tenths of a step.
@@ -60,15 +64,35 @@ public:
     void reset() override {
         resetPending = true;
         startsAtInput = false;
+        ranSinceReset = false;
+        listeningLeft = 0;
+        restartSpan.reset();
     }
 
-    /// The envelope jumps to its first input sample instead, where a held input would have left it, so that a change
-    /// of what it follows does not start from silence while sound plays. After a reset that has not taken effect yet,
-    /// the envelope still starts at the steady state.
+    /// The envelope jumps instead to the highest input of that block: the side that it attacks towards, where a held
+    /// input would have left it whatever the phase of its first sample, so that a change of what it follows does not
+    /// start from silence while sound plays. A short block may hold only a trough of a tone, so for `listeningSeconds`
+    /// from the change on the envelope does not fall, and rises towards any higher input with an attack time of
+    /// `listeningAttackSeconds` at most; only then does it take its own times again. Before it has run at all since a
+    /// reset, it still starts at the steady state.
     void restartAtInput() {
-        startsAtInput = !resetPending;
+        startsAtInput = ranSinceReset;
         resetPending = true;
+        listeningLeft =
+            ranSinceReset ? std::max(static_cast<int>(listeningSeconds * environment().sampleRate()), 1) : 0;
     }
+
+    /// Half the period of a tone at 100 Hz, long enough to hear the peak of any but the lowest tones; and no longer
+    /// than the gain stage's glide to a new algorithm, under which the rise is heard only in part.
+    static constexpr float listeningSeconds = 0.005f;
+    /// The longest attack time within that window.
+    static constexpr float listeningAttackSeconds = 0.001f;
+
+    /// The same for an input that is whole again only from the sample `from` of the environment on, whether or not the
+    /// envelope has run since a reset: it follows on up to the sample `at`, and jumps there to the highest input that
+    /// it has had since `from`, or has from `at` to the end of that block. A block that holds `at` but rests needs
+    /// none, and one that begins later has missed it; either drops it.
+    void restartAtInputBetween(std::int64_t from, std::int64_t at) { restartSpan = RestartSpan{from, at}; }
 
     /// Whether this envelope and `other` would follow the same input alike from here on.
     [[nodiscard]] bool hasSameStateAs(const Capacitor& other) const;
@@ -96,6 +120,9 @@ private:
         SteadyEnvelopeTimes steadyTimes;
         Path path;
         float sampleRate;
+
+        /// The same from sample `offset` of the block on.
+        [[nodiscard]] Controls from(int offset) const;
     };
 
     /// A one-pole coefficient, computed anew only when its time changes.
@@ -126,13 +153,23 @@ private:
     };
 
     [[nodiscard]] float steadyStateGain() const;
-    [[nodiscard]] float startValue(float firstInput) const;
+    [[nodiscard]] float startValue(const float* in, int numSamples, bool isConstant) const;
+    /// Where in a block the restart of `restartAtInputBetween` falls, and the highest input heard before it.
+    struct RestartPoint {
+        int offset = 0; ///< `numSamples` when it does not fall in this block.
+        float highestHeard = -std::numeric_limits<float>::infinity();
+    };
+    /// Notes the highest input within the span, and tells where in this block the restart falls.
+    [[nodiscard]] RestartPoint takeRestartPoint(const float* in, int numSamples);
     [[nodiscard]] bool restsAtSteadyState(const wave::Block& in, int numSamples) const;
     /// Looks at the buses again only when they have changed.
     [[nodiscard]] const Controls& pullControls(int numSamples);
     void readControls();
     void restart(float steadyState);
 
+    void follow(const float* in, const Controls& controls, float* out, int numSamples);
+    /// Within the window after `restartAtInput`, holds and rises quickly; follows as ever from its end on.
+    void followListening(const float* in, const Controls& controls, float* out, int numSamples);
     void followPlain(const float* in, const Controls& controls, float* out, int numSamples);
 
     void followShaped(const float* in, const Controls& controls, float* out, int numSamples);
@@ -147,8 +184,9 @@ private:
     /// are caches.
     template <typename Self>
     static auto followingState(Self& self) {
-        return std::tie(self.value, self.releasing, self.resetPending, self.startsAtInput, self.holdRamp,
-                        self.holdRampStep, self.holdSamplesCache, self.smoothingKey, self.smoothingValue);
+        return std::tie(self.value, self.releasing, self.resetPending, self.startsAtInput, self.ranSinceReset,
+                        self.listeningLeft, self.restartSpan, self.holdRamp, self.holdRampStep, self.holdSamplesCache,
+                        self.smoothingKey, self.smoothingValue);
     }
 
     const FunctionTable& curveTable;
@@ -157,7 +195,18 @@ private:
     double value = 0.0;
     bool releasing = false;
     bool resetPending = true;
-    bool startsAtInput = false; ///< With `resetPending`: at the first input sample, not at the steady state.
+    bool startsAtInput = false; ///< With `resetPending`: at the block's highest input, not at the steady state.
+    bool ranSinceReset = false; ///< Whether a block has passed, at rest or not, since the last reset.
+    int listeningLeft = 0;      ///< The samples still to come of the window after `restartAtInput`.
+    /// Of `restartAtInputBetween`, until the block that holds its end.
+    struct RestartSpan {
+        std::int64_t from = 0;
+        std::int64_t at = 0;
+        float highest = -std::numeric_limits<float>::infinity(); ///< The highest finite input within it so far.
+
+        bool operator==(const RestartSpan&) const = default;
+    };
+    std::optional<RestartSpan> restartSpan;
 
     Coefficient plainAttackCoefficient;
     Coefficient plainReleaseCoefficient;

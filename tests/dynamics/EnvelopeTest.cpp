@@ -135,6 +135,117 @@ TEST(Capacitor, StartsFromTheSteadyStateAfterAReset) {
     EXPECT_EQ(rig.capacitor.current().samples, rig.input.current().samples) << "at rest, it hands its input on";
 }
 
+TEST(Capacitor, RestartsAtTheHighestInputOfItsNextBlockOnceItHasRun) {
+    // A rectified tone, whose first sample after the restart lies near a zero crossing: the start does not depend on
+    // where in the period the restart falls. Resting at the steady state counts as having run.
+    Signal tone(256);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = std::abs(std::sin(0.05f * static_cast<float>(i)));
+    for (const float before : {0.0f, 0.5f}) {
+        SCOPED_TRACE(before);
+        CapacitorRig rig{{.attack = 1, .release = 1}};
+        rig.run(rig.capacitor, Signal(600, before));
+        rig.capacitor.restartAtInput();
+        const Signal out = render(rig.capacitor, {{rig.input, tone}}, 256);
+        EXPECT_NEAR(out.front(), *std::ranges::max_element(tone), 1e-3f);
+    }
+
+    CapacitorRig rig{{.attack = 1, .release = 1}};
+    rig.steadyState = -30;
+    rig.capacitor.restartAtInput();
+    EXPECT_NEAR(render(rig.capacitor, {{rig.input, tone}}, 256).front(), -30, 0.01f) << "nothing has played yet";
+}
+
+TEST(Capacitor, RestartedInAShortBlockRisesToTheTonesPeakSoonAfter) {
+    // The first block holds only the zero crossing. Within the window after the restart the envelope rises quickly
+    // however long its attack, and without a step; after it, it keeps to its own times.
+    Signal tone(1024);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = std::abs(std::sin(0.05f * static_cast<float>(i)));
+    const auto window = static_cast<std::size_t>(Capacitor::listeningSeconds * NodeRig::rate);
+    for (const int blockLength : {1, 3, 8}) {
+        SCOPED_TRACE(testing::Message() << "blocks of " << blockLength);
+        CapacitorRig rig{{.attack = 1, .release = 10}};
+        rig.run(rig.capacitor, Signal(600, 0.0f));
+        rig.capacitor.restartAtInput();
+        const Signal out = render(rig.capacitor, {{rig.input, tone}}, blockLength);
+        EXPECT_LT(out.front(), 0.4f);
+        EXPECT_GT(out[window], 0.95f);
+        for (std::size_t i = 1; i < window; ++i)
+            ASSERT_LT(out[i] - out[i - 1], 0.1f) << "at " << i;
+        EXPECT_NEAR(out.back(), out[window], 0.02f) << "the slow attack again";
+    }
+}
+
+TEST(Capacitor, RestartsAtTheHighestInputHeardSinceItWasWhole) {
+    // Silence, then a rectified tone that fades in and is whole from sample 300 on. Up to sample 400 the envelope
+    // follows as it would without a restart; there it jumps to the tone's highest value since sample 300, or in the
+    // rest of that block, though it has not run since a reset. A restart in a block that it did not compute is missed.
+    Signal input(1024, 0.0f);
+    for (std::size_t i = 200; i < input.size(); ++i) {
+        const auto fade = std::min(static_cast<float>(i - 200) / 100, 1.0f);
+        input[i] = fade * std::abs(std::sin(0.05f * static_cast<float>(i)));
+    }
+    constexpr std::int64_t whole = 300, at = 400;
+    struct Case {
+        int blockLength;
+        int framesPassed; ///< Before the input starts, without computing the envelope.
+    };
+    for (const auto [blockLength, framesPassed] : {Case{256, 0}, {100, 0}, {37, 0}, {3, 0}, {64, 512}}) {
+        SCOPED_TRACE(testing::Message() << "blocks of " << blockLength << ", " << framesPassed << " passed");
+        CapacitorRig rig{{.attack = 1, .release = 1}}, plain{{.attack = 1, .release = 1}};
+        for (CapacitorRig* each : {&rig, &plain}) {
+            each->environment.nextBlock();
+            each->environment.process(framesPassed, wave::ProcessMode::advanceOnly);
+        }
+        rig.capacitor.restartAtInputBetween(whole, at);
+        const Signal out = render(rig.capacitor, {{rig.input, input}}, blockLength);
+        const Signal expected = render(plain.capacitor, {{plain.input, input}}, blockLength);
+        if (framesPassed > at) {
+            EXPECT_EQ(out, expected);
+            continue;
+        }
+        EXPECT_EQ(Signal(out.begin(), out.begin() + at), Signal(expected.begin(), expected.begin() + at));
+        const std::int64_t blockEnd = (at / blockLength + 1) * blockLength;
+        const float highest = *std::max_element(input.begin() + whole, input.begin() + blockEnd);
+        EXPECT_NEAR(out[at], highest, 1e-3f);
+        EXPECT_NEAR(out.back(), highest, 0.02f) << "a slow envelope stays where the tone has it";
+    }
+}
+
+TEST(Capacitor, ARestartSpanLeavesNoTraceOfAnInfiniteSampleOrOfItself) {
+    Signal input(1024);
+    for (std::size_t i = 0; i < input.size(); ++i)
+        input[i] = std::abs(std::sin(0.05f * static_cast<float>(i)));
+    constexpr std::int64_t whole = 300, at = 400;
+
+    // The block that holds the infinite sample starts again from the steady state; the restart still finds the
+    // tone's highest value.
+    for (const int blockLength : {256, 37}) {
+        SCOPED_TRACE(testing::Message() << "blocks of " << blockLength);
+        Signal poisoned = input;
+        poisoned[350] = std::numeric_limits<float>::infinity();
+        CapacitorRig rig{{.attack = 50, .release = 50}};
+        rig.environment.nextBlock();
+        rig.capacitor.restartAtInputBetween(whole, at);
+        const Signal out = render(rig.capacitor, {{rig.input, poisoned}}, blockLength);
+        EXPECT_GT(out[at + 20], 0.99f);
+        EXPECT_GT(out.back(), 0.95f);
+    }
+
+    // Once a span has ended and a reset followed, nothing of it tells the envelope from one that never had one.
+    CapacitorRig withSpan{{.attack = 1, .release = 1}}, without{{.attack = 1, .release = 1}};
+    for (CapacitorRig* each : {&withSpan, &without})
+        each->environment.nextBlock();
+    withSpan.capacitor.restartAtInputBetween(whole, at);
+    for (CapacitorRig* each : {&withSpan, &without}) {
+        render(each->capacitor, {{each->input, input}}, 256);
+        each->capacitor.reset();
+        render(each->capacitor, {{each->input, input}}, 256);
+    }
+    EXPECT_TRUE(withSpan.capacitor.hasSameStateAs(without.capacitor));
+}
+
 TEST(Capacitor, RecoversFromSamplesThatAreNotFinite) {
     constexpr float infinity = std::numeric_limits<float>::infinity();
     for (const Shaping& shaping :
