@@ -80,6 +80,10 @@ void UnifiedPluginAdapter::processorEvent(int code) {
     plugin_->postToListener(GenericPlugin::ListenerEvent::midiReceived, code);
 }
 
+void UnifiedPluginAdapter::processorLatencyChanged() {
+    plugin_->processorLatencyChanged();
+}
+
 void UnifiedPluginAdapter::processorParameterChanged(int index) {
     automateHostParameter(index, processor_->getParameter(index).getValue());
 }

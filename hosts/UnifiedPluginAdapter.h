@@ -33,6 +33,7 @@ public:
     void programChange(int bank, int program) override;
     void processorEvent(int code) override;
     void processorParameterChanged(int index) override;
+    void processorLatencyChanged() override;
 
 protected:
     UnifiedPluginAdapter();

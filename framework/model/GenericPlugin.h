@@ -128,6 +128,9 @@ public:
     int getLatency() const { return latency; }
     /// A product with latency works it out again here, and calls `setLatency`.
     virtual void refreshLatency() {}
+    /// Has the user-interface thread tell the host of the latency that the processor plays now. Safe on the audio
+    /// thread. While the model knows of no thread that runs a message loop, it can tell nothing from there.
+    void processorLatencyChanged();
 
     /// A count that the product cannot have is ignored.
     void setChannelCount(int count);

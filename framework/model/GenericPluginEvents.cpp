@@ -87,6 +87,13 @@ void GenericPlugin::setLatency(int frames) {
         sendToUserInterfaceThread(QueuedEvent::latencyChanged, 0);
 }
 
+void GenericPlugin::processorLatencyChanged() {
+    // Always through the queue, also on the user-interface thread: a host that processes there would otherwise be
+    // told from inside its own call to process, and may answer by suspending the plug-in in the middle of a block.
+    if (const QueueUse use(queueUsers, eventQueue); adapter && use.queue())
+        use.queue()->post(static_cast<int>(QueuedEvent::latencyChanged), 0);
+}
+
 void GenericPlugin::requestProgramChange(int bank, int program) {
     if (!shared->settings->enableMidiProgramChanges)
         return;

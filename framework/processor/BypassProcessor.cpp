@@ -152,11 +152,15 @@ bool BypassProcessor::toggleBypass() {
     // Until the fade to the dry signal has ended, the graph runs; lifted before that, the bypass turns the fade round
     // where it stands, and goes back at the pace it came.
     if (amount.isRamping()) {
-        rampPending = false;
-        amount.setTarget(0.0f, framesFor(crossfadeMs * amount.currentValue()));
+        // While a change of timing fades the processed sound, the dry signal goes on taking its place, and the fade
+        // back waits for the new sound.
+        rampPending = timingStage != TimingStage::steady;
+        countdown = 0;
+        if (!rampPending)
+            amount.setTarget(0.0f, framesFor(crossfadeMs * amount.currentValue()));
         return false;
     }
-    countdown = processor.getLatency();
+    countdown = processor.getLatency() + processor.getSettlingFrames();
     rampPending = countdown > 0;
     if (!rampPending)
         amount.setTarget(0.0f, framesFor(crossfadeMs));
@@ -164,9 +168,10 @@ bool BypassProcessor::toggleBypass() {
 }
 
 bool BypassProcessor::processedSoundIsUnheard() const {
+    // Bypassed, or lifted but still waiting for the graph to fill before the crossfade.
+    const bool dryOnly = !amount.isRamping() && amount.currentValue() >= 1.0f && (bypassed || rampPending);
     const wave::Environment& environment = processor.environment;
-    return (bypassed && !amount.isRamping() && !rampPending) || environment.position() == environment.resetPosition() ||
-           inputWasSilentThroughTail();
+    return dryOnly || environment.position() == environment.resetPosition() || inputWasSilentThroughTail();
 }
 
 bool BypassProcessor::inputWasSilentThroughTail() const {
@@ -193,22 +198,34 @@ bool BypassProcessor::inputWasSilentThroughTail() const {
 
 void BypassProcessor::requestTimingChange() {
     if (processedSoundIsUnheard() && timingStage == TimingStage::steady) {
-        processor.applyTimingChange();
+        // A lifted bypass that waits for the graph to fill waits again, for the new timing.
+        const bool filling = rampPending && !bypassed;
+        processor.makeTimingChange(filling);
+        if (filling)
+            countdown = processor.getTimingWaitFrames() + processor.getSettlingFrames();
         return;
     }
 
     switch (timingStage) {
     case TimingStage::steady:
-    case TimingStage::fadingIn:
+    case TimingStage::fadingIn: {
         timingStage = TimingStage::fadingOut;
-        processedLevelStep = 1.0f / static_cast<float>(std::max(fadeFrames(timingFadeMs), 1));
-        // The fade to the dry signal ends with this one, or the two would leave a dip between them.
-        if (bypassed)
-            amount.endWithin(fadeFrames(timingFadeMs));
+        const int fade = std::max(fadeFrames(timingFadeMs), 1);
+        processedLevelStep = 1.0f / static_cast<float>(fade);
+        // The fade to the dry signal ends with this one, or the two would leave a dip between them. A fade back from
+        // the dry signal turns round with it, and starts again once the new sound is whole.
+        if (bypassed) {
+            amount.endWithin(fade);
+        } else if (amount.isRamping()) {
+            amount.setTarget(1.0f, static_cast<int>(processedLevel * static_cast<float>(fade)));
+            rampPending = true;
+            countdown = 0;
+        }
         break;
+    }
     case TimingStage::waiting: // Silent still: the newest settings start the wait again.
-        processor.applyTimingChange();
-        timingWait = processor.getLatency();
+        processor.makeTimingChange(true);
+        timingWait = processor.getTimingWaitFrames();
         break;
     case TimingStage::fadingOut: // The newest settings are applied once it is silent.
         break;
@@ -223,9 +240,9 @@ void BypassProcessor::cancelTimingChange() {
 
 void BypassProcessor::advanceTimingChange(int frames) {
     if (timingStage == TimingStage::fadingOut && processedLevel <= 0.0f) {
-        processor.applyTimingChange();
+        processor.makeTimingChange(true);
         timingStage = TimingStage::waiting;
-        timingWait = processor.getLatency();
+        timingWait = processor.getTimingWaitFrames();
     }
     if (timingStage == TimingStage::waiting) {
         if (timingWait <= 0)
@@ -257,7 +274,7 @@ void BypassProcessor::takeResetRequest() {
 
     // A reset starts from silence anyway: a change of timing that waits is made now.
     if (timingStage == TimingStage::fadingOut)
-        processor.applyTimingChange();
+        processor.makeTimingChange(false);
     timingStage = TimingStage::steady;
     processedLevel = 1.0f;
     rampPending = false;
@@ -266,13 +283,14 @@ void BypassProcessor::takeResetRequest() {
 }
 
 void BypassProcessor::advanceCountdown(int frames) {
-    if (!rampPending)
+    // While a change of timing runs, the processed sound is not whole.
+    if (!rampPending || timingStage != TimingStage::steady)
         return;
 
     if (countdown > 0) {
         countdown -= frames;
     } else {
-        amount.setTarget(0.0f, framesFor(crossfadeMs));
+        amount.setTarget(0.0f, framesFor(crossfadeMs * amount.currentValue()));
         rampPending = false;
     }
 }

@@ -10,8 +10,9 @@
 /// Runs one sub-block, and crossfades between the graph's output and the input delayed by the latency.
 ///
 /// The graph rests while the processor is bypassed, and once silent input has outlasted the tail. Coming back, it
-/// first runs for the length of the latency behind the dry signal, so that the crossfade finds it filled. Without a
-/// crossfade this costs two copies of each sample. Only `reserve` allocates.
+/// first runs for the length of the latency behind the dry signal, and for as long as it takes to settle, so that the
+/// crossfade finds it filled and past its start from silence. Without a crossfade this costs two copies of each sample.
+/// Only `reserve` allocates.
 class GenericPluginProcessor::BypassProcessor {
 public:
     explicit BypassProcessor(GenericPluginProcessor& processor);

@@ -207,6 +207,13 @@ void GenericPluginProcessor::requestTimingChange() {
     bypassProcessor->requestTimingChange();
 }
 
+void GenericPluginProcessor::makeTimingChange(bool inputPlays) {
+    const int before = latency;
+    applyTimingChange(inputPlays);
+    if (ProcessorAdapter* adapter = processorAdapter; adapter && latency != before)
+        adapter->processorLatencyChanged();
+}
+
 void GenericPluginProcessor::cancelTimingChange() {
     bypassProcessor->cancelTimingChange();
 }

@@ -113,7 +113,8 @@ public:
     void setBypass(bool on, BypassRequest which);
     bool isBypassRequested() const { return hostBypass || parameterBypass; }
 
-    /// In frames. The dry signal follows it up to `getMaxLatency`.
+    /// In frames: that of the graph as it plays, which a change of timing changes once it is made and the processed
+    /// sound has faded out. The host is told then, and the dry signal follows it up to `getMaxLatency`.
     int getLatency() const { return latency; }
     void setLatency(int frames) { latency = std::max(frames, 0); }
 
@@ -151,6 +152,10 @@ protected:
     /// The largest latency that any setting gives at the environment's rate. The dry delay is sized for it in `setUp`
     /// and after each change of rate, so a product with latency must override this.
     virtual int getMaxLatency() const { return 0; }
+    /// For how long the graph, started again from silence, still differs from what it would give had it run all
+    /// along, such as a gate that opens on a sound already playing. Coming back from bypass, it runs unheard for as
+    /// long beyond the latency. In frames. Audio thread.
+    virtual int getSettlingFrames() const { return 0; }
     virtual int getMaxBlockSize() const { return environment.maxBlockSize(); }
 
     /// Called under a lock that all processors share.
@@ -176,8 +181,14 @@ protected:
     /// The settings are back where the graph plays: a change that has not been made yet fades back in instead. Audio
     /// thread.
     void cancelTimingChange();
-    /// Makes the change that `requestTimingChange` announced, as the parameters now stand. Audio thread.
-    virtual void applyTimingChange() {}
+    /// Makes the change that `requestTimingChange` announced, as the parameters now stand. `inputPlays`: the processed
+    /// sound has faded out for it while the input goes on, so the graph hears that input begin in mid-flow; otherwise
+    /// nothing of the sound is heard, or the graph starts from silence anyway. Audio thread.
+    virtual void applyTimingChange(bool /*inputPlays*/) {}
+    /// For how many frames the graph runs unheard after `applyTimingChange` before its sound fades in: its latency, or
+    /// longer while what it computes first is no sound to be heard. The graph has run on through the change, so this
+    /// replaces `getSettlingFrames`, which only a graph started again from silence needs. Audio thread.
+    virtual int getTimingWaitFrames() const { return getLatency(); }
 
     virtual void transportChanged(float /*tempoBpm*/, float /*positionBeats*/) {}
 
@@ -191,6 +202,8 @@ private:
     static constexpr std::uint32_t midiQueueNodes = 8192;
 
     void handleSampleRateChange();
+    /// `applyTimingChange`, and the host hears of the latency that it brings.
+    void makeTimingChange(bool inputPlays);
     void queueChange(int index, float value);
     void applyParameter(int index, float value);
     void markDiscontinuityUnlessHeard();

@@ -14,6 +14,9 @@ public:
     /// A parameter changed on the processor's own side, as a mapped controller makes it. Host and model must follow.
     virtual void processorParameterChanged(int index) = 0;
 
+    /// The graph plays another latency now (`GenericPluginProcessor::getLatency`), which the host is to compensate.
+    virtual void processorLatencyChanged() = 0;
+
 protected:
     ~ProcessorAdapter() = default;
 };

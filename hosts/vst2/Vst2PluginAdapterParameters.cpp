@@ -5,8 +5,10 @@
 #include "core/object/ScopeExit.h"
 #include "framework/model/PresetInfo.h"
 #include "product/NoctaPlugin.h"
+#include "product/NoctaProcessor.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -70,8 +72,12 @@ void Vst2PluginAdapter::automateHostParameter(int index, float value) {
 }
 
 void Vst2PluginAdapter::latencyChanged() {
-    descriptor_.initialDelay = plugin().getLatency();
-    host_.ioChanged();
+    // The host compensates the latency of the sound, which the processor reaches once the sound before has faded out,
+    // and tells of then. A model without a message loop hears nothing from the audio thread, and takes its own
+    // settings' latency at once.
+    const int frames = plugin().hasEventQueue() ? processor().getLatency() : plugin().getLatency();
+    if (std::exchange(descriptor_.initialDelay, frames) != frames)
+        host_.ioChanged();
 }
 
 void Vst2PluginAdapter::parameterChanged(int index, bool presetLoaded) {

@@ -20,6 +20,7 @@ struct HostLog final : GenericPluginProcessor::ProcessorAdapter {
     void programChange(int bank, int program) override { text << "program " << bank << ' ' << program << ';'; }
     void processorEvent(int code) override { text << "event " << code << ';'; }
     void processorParameterChanged(int index) override { text << "parameter " << index << ';'; }
+    void processorLatencyChanged() override { text << "latency;"; }
 
     std::ostringstream text;
 };

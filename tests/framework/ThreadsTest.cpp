@@ -76,6 +76,7 @@ struct Instance final : GenericPlugin::Adapter, GenericPluginProcessor::Processo
     void exchangeRealTimeData() override {}
     void programChange(int bank, int program) override { model.requestProgramChange(bank, program); }
     void processorEvent(int code) override { model.postToListener(GenericPlugin::ListenerEvent::midiReceived, code); }
+    void processorLatencyChanged() override { model.processorLatencyChanged(); }
 
     ToyProcessor processor;
     ToyPlugin model;

@@ -194,7 +194,7 @@ tresult Vst3PluginController::setParamNormalized(Vst::ParamID id, Vst::ParamValu
         if (isHostId(id))
             hostMap->setValue(static_cast<int>(id), clamped);
         else if (id == idOf(HiddenParameter::processorEvent))
-            plugin->postToListener(GenericPlugin::ListenerEvent::midiReceived, decodeProcessorEvent(clamped));
+            takeProcessorEvent(decodeProcessorEvent(clamped));
         return kResultOk;
     });
 }

@@ -138,6 +138,8 @@ private:
     void sendPresetName();
     void sendControllerMapping();
     void takeProcessState(Vst::IMessage& message);
+    /// From the processor's hidden output: a MIDI controller for the editor, or a new latency for the host.
+    void takeProcessorEvent(int code);
 
     void controllerMapChanged() override;
     void latencyChanged() override;

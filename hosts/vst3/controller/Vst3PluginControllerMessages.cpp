@@ -161,6 +161,13 @@ tresult Vst3PluginController::notify(Vst::IMessage* message) {
     });
 }
 
+void Vst3PluginController::takeProcessorEvent(int code) {
+    if (code != latencyChangedEvent)
+        plugin->postToListener(GenericPlugin::ListenerEvent::midiReceived, code);
+    else if (componentHandler)
+        componentHandler->restartComponent(Vst::kLatencyChanged);
+}
+
 void Vst3PluginController::takeProcessState(Vst::IMessage& message) {
     const std::string_view id = getMessageId(message);
     const std::optional<std::int64_t> number = getMessageInt(message);

@@ -36,6 +36,9 @@ constexpr std::optional<HiddenParameter> findHiddenParameter(std::uint32_t id) {
 /// The message, on channel 1, that a value of `pitchBend` or a later parameter stands for.
 MidiEvent toMidiEvent(HiddenParameter parameter, float value);
 
+/// As the code of a processor event: no MIDI came, but the graph plays another latency.
+inline constexpr int latencyChangedEvent = 254;
+
 /// A 16-bit word as a fraction. The low byte is `code` + 1. The high byte counts on from `previous`, since a host
 /// passes on only what has changed.
 float encodeProcessorEvent(float previous, int code);

@@ -278,14 +278,18 @@ bool Vst3PluginProcessor::takeDefaultParameterState(std::string_view bytes) {
 }
 
 bool Vst3PluginProcessor::takeLatency(Vst::IMessage& message) {
+    // The processor works out the latency of what it plays, and reaches the model's once the sound before has faded
+    // out: then it has the host told, through its events. Only a change already made is confirmed here.
     const std::optional<std::int64_t> frames = getMessageInt(message);
+    bool made = false;
     {
         const ScopedLock hold(getLock());
         if (!processor || !frames)
             return false;
-        processor->setLatency(truncateToInt(static_cast<double>(*frames)));
+        made = processor->getLatency() == truncateToInt(static_cast<double>(*frames));
     }
-    sendIntMessage(*this, messageId::latencyApplied, 0);
+    if (made)
+        sendIntMessage(*this, messageId::latencyApplied, 0);
     return true;
 }
 

@@ -86,6 +86,7 @@ private:
     void programChange(int /*bank*/, int /*program*/) override {}
     void processorEvent(int code) override;
     void processorParameterChanged(int index) override;
+    void processorLatencyChanged() override { latencyToReport = true; }
 
     // Replaced under the lock, and only while the host does not process. The lock is never held across a call to the
     // host or the peer.
@@ -109,4 +110,6 @@ private:
     Vst::IParameterChanges* outputChanges = nullptr; ///< Only inside `process`.
     /// What the segments of the host's block have seen: its last controller, or MIDI without one. Audio thread.
     std::optional<int> blockEvent;
+    /// The graph plays another latency: the controller is to tell the host. Set also where the host resets.
+    std::atomic<bool> latencyToReport{false};
 };

@@ -117,11 +117,20 @@ tresult Vst3PluginProcessor::process(Vst::ProcessData& data) {
     } while (segment.end < numFrames);
     buffers.flagOutputSilence(outputIsSilent);
 
-    // Once for the whole block, since the host hands on only the last point.
-    if (blockEvent) {
-        std::atomic<float>& value = hiddenValue(HiddenParameter::processorEvent);
-        value = encodeProcessorEvent(value, *std::exchange(blockEvent, std::nullopt));
-        addOutputParameterChange(idOf(HiddenParameter::processorEvent), value);
+    // Once for the whole block, since the host hands on only the last point. A new latency goes first, since the host
+    // must compensate it, and the editor learns of the block's MIDI from a later block. Without a list from the host,
+    // both wait.
+    if (outputChanges) {
+        std::optional<int> event;
+        if (latencyToReport.exchange(false))
+            event = latencyChangedEvent;
+        else
+            event = std::exchange(blockEvent, std::nullopt);
+        if (event) {
+            std::atomic<float>& value = hiddenValue(HiddenParameter::processorEvent);
+            value = encodeProcessorEvent(value, *event);
+            addOutputParameterChange(idOf(HiddenParameter::processorEvent), value);
+        }
     }
 
     if (processor->getFeatures().gainReductionSource >= 0)

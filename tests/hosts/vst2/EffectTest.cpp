@@ -234,16 +234,45 @@ TEST(Vst2Effect, AMappedControllerReachesModelAndHostWithoutAllocating) {
     EXPECT_EQ(host.model().threshold.getValue(), host.model().threshold.getMax());
 }
 
-TEST(Vst2Effect, ALatencyChangeIsReportedOnTheUserInterfaceThread) {
+TEST(Vst2Effect, ANewLatencyIsReportedOnTheUserInterfaceThreadOnceTheSoundBeforeHasFadedOut) {
+    // The host compensates the latency of what it hears, and the sound before a change fades out at the old one.
     ScriptedHost host;
+    Signal left(512), right(512);
+    const auto play = [&](int frames) {
+        std::ranges::fill(left, 0.5f);
+        std::ranges::fill(right, 0.5f);
+        float* inputs[] = {left.data(), right.data(), nullptr, nullptr};
+        float* outputs[] = {left.data(), right.data()};
+        host.effect->processReplacing(host.effect, inputs, outputs, frames);
+    };
+    const auto onTheAudioThread = [](const auto& work) { std::thread(work).join(); };
+    onTheAudioThread([&] { play(256); });
     const int before = host.effect->initialDelay;
-    std::thread([&] { host.set(host.model().oversampling.getIndex(), 1.0f); }).join();
-    EXPECT_EQ(host.takeCalls(), Calls());
 
+    onTheAudioThread([&] {
+        host.set(host.model().oversampling.getIndex(), 1.0f);
+        play(64);
+    });
+    EXPECT_EQ(host.takeCalls(), Calls());
+    standIn::dispatchEvents();
+    EXPECT_EQ(host.takeCalls(), Calls());
+    EXPECT_EQ(host.effect->initialDelay, before);
+
+    onTheAudioThread([&] { play(512); });
+    EXPECT_EQ(host.takeCalls(), Calls());
     standIn::dispatchEvents();
     EXPECT_EQ(host.takeCalls(), (Calls{{ioChanged}}));
     EXPECT_GT(host.effect->initialDelay, before);
     EXPECT_EQ(host.effect->initialDelay, host.processor().getLatency());
+
+    // A host that processes on the user-interface thread hears of it from the queue too, not from inside its call.
+    host.set(host.model().oversampling.getIndex(), 0.0f);
+    play(64);
+    play(512);
+    EXPECT_EQ(host.takeCalls(), Calls());
+    standIn::dispatchEvents();
+    EXPECT_EQ(host.takeCalls(), (Calls{{ioChanged}}));
+    EXPECT_EQ(host.effect->initialDelay, before);
 }
 
 TEST(Vst2Effect, OnlyARestoredProgramResetsWhatItLeavesOut) {

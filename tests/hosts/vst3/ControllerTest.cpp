@@ -110,17 +110,64 @@ TEST(Vst3Controller, TheHalvesAgreeWhicheverIsConnectedFirst) {
     EXPECT_EQ(rig.model().getNumChannels(), 1);
 }
 
-TEST(Vst3Controller, ANewLatencyIsInPlaceBeforeTheHostIsAskedToReadIt) {
+TEST(Vst3Controller, TheHostReadsANewLatencyOnceTheProcessorPlaysIt) {
     Vst3Rig rig;
     rig.start();
     rig.handler.restarts.clear();
+    const uint32 before = rig.component->getLatencySamples();
     rig.controller->setParamNormalized(hostId::oversampling, 1.0);
-    EXPECT_EQ(rig.takeMessages(), (Log{"LatencyChange", "LatencyApplied"}));
+    EXPECT_EQ(rig.takeMessages(), Log{"LatencyChange"});
+    EXPECT_TRUE(rig.handler.restarts.empty());
+    EXPECT_EQ(rig.component->getLatencySamples(), before);
+
+    // Nothing has been heard yet, so the processor takes the new setting in its next block.
+    Block block(64, 0.5f, {{hostId::oversampling, 0, 1.0}});
+    rig.process(block);
+    rig.controller->setParamNormalized(hostId::processorEvent, block.reported.last(hostId::processorEvent));
     EXPECT_EQ(rig.handler.restarts, std::vector<int32>{Vst::kLatencyChanged});
     EXPECT_EQ(rig.component->getLatencySamples(), static_cast<uint32>(rig.model().computeLatency(48000.0f)));
 
+    // A setting taken back before the processor played it: the model's latency is again the one that plays.
+    rig.handler.restarts.clear();
+    rig.controller->setParamNormalized(hostId::oversampling, 0.0);
+    rig.controller->setParamNormalized(hostId::oversampling, 1.0);
+    EXPECT_EQ(rig.takeMessages(), (Log{"LatencyChange", "LatencyChange", "LatencyApplied"}));
+    EXPECT_EQ(rig.handler.restarts, std::vector<int32>{Vst::kLatencyChanged});
+
     rig.controller->setComponentHandler(nullptr);
     EXPECT_EQ(rig.controller->setParamNormalized(hostId::oversampling, 0.0), kResultOk);
+}
+
+TEST(Vst3Controller, ANewLatencyReachesTheHostWhileMidiPlaysAndAfterABlockWithoutAList) {
+    // MIDI in every block, and the change made where the host passes no list for what the processor reports: the
+    // latency still reaches the host, with the first block that has a list.
+    Vst3Rig rig;
+    rig.start();
+    rig.handler.restarts.clear();
+    Vst::Event noteOn{};
+    noteOn.type = Vst::Event::kNoteOnEvent;
+    noteOn.noteOn.velocity = 1.0f;
+
+    const uint32 before = rig.component->getLatencySamples();
+    Block unlisted(64, 0.5f, {{hostId::oversampling, 0, 1.0}});
+    unlisted.events.list = {noteOn};
+    unlisted.data.outputParameterChanges = nullptr;
+    rig.process(unlisted);
+    ASSERT_NE(rig.component->getLatencySamples(), before);
+
+    Block block(64, 0.5f);
+    block.events.list = {noteOn};
+    rig.process(block);
+    const double reported = block.reported.last(hostId::processorEvent);
+    ASSERT_GE(reported, 0.0);
+    rig.controller->setParamNormalized(hostId::processorEvent, reported);
+    EXPECT_EQ(rig.handler.restarts, std::vector<int32>{Vst::kLatencyChanged});
+
+    // The editor hears of the MIDI with the next block.
+    Block next(64, 0.5f);
+    next.events.list = {noteOn};
+    rig.process(next);
+    EXPECT_NE(next.reported.last(hostId::processorEvent), reported);
 }
 
 TEST(Vst3Controller, EveryEditLiesInExactlyOneGesture) {
@@ -192,7 +239,9 @@ TEST(Vst3Controller, AConnectionMadeOnAWorkerThreadStillCarriesTheLatency) {
     standIn::machine().threadsShowWindows = false;
     std::thread([&] { rig.connect(); }).join();
 
-    rig.controller->setParamNormalized(hostId::oversampling, 1.0);
+    Block block(64, 0.5f, {{hostId::oversampling, 0, 1.0}});
+    rig.process(block);
+    rig.controller->setParamNormalized(hostId::processorEvent, block.reported.last(hostId::processorEvent));
     EXPECT_EQ(rig.handler.restarts, std::vector<int32>{Vst::kLatencyChanged});
 }
 
