@@ -72,13 +72,33 @@ void NoctaProcessor::NoctaChannel::SharedTrigger::allowSharing(bool allow) {
     allowed = allow;
 }
 
-void NoctaProcessor::NoctaChannel::SharedTrigger::produce(float* /*out*/, int numSamples, wave::Trigger /*trigger*/) {
+void NoctaProcessor::NoctaChannel::SharedTrigger::enterQuietly(int silent, int fade) {
+    silentSamples = std::max(silent, 0);
+    fadeSamples = std::max(fade, 0);
+    fadePosition = 0;
+    environment().endShortcuts(); // A shared block is relayed.
+}
+
+void NoctaProcessor::NoctaChannel::SharedTrigger::reset() {
+    silentSamples = 0;
+    fadePosition = fadeSamples;
+}
+
+void NoctaProcessor::NoctaChannel::SharedTrigger::produce(float* out, int numSamples, wave::Trigger /*trigger*/) {
+    const bool entering = silentSamples > 0 || fadePosition < fadeSamples;
     if (sharing) {
+        if (entering) {
+            enter(audio.pullBlock(numSamples), out, numSamples);
+            return;
+        }
         deliver(audio.pullBlock(numSamples));
         relay(audio);
         return;
     }
-    deliver(detection.pullBlock(numSamples));
+    if (entering)
+        enter(detection.pullBlock(numSamples), out, numSamples);
+    else
+        deliver(detection.pullBlock(numSamples));
 
     // An FIR filter forgets: after as many samples as it remembers, the same input has given both the same state. At
     // factor 1 it remembers nothing, so the routers must also have ended their fade to that input.
@@ -86,6 +106,26 @@ void NoctaProcessor::NoctaChannel::SharedTrigger::produce(float* /*out*/, int nu
         audio.pullBlock(numSamples);
         sharing = detection.hasSameStateAs(audio);
     }
+}
+
+void NoctaProcessor::NoctaChannel::SharedTrigger::enter(const wave::Block& heard, float* out, int numSamples) {
+    const int silent = std::min(silentSamples, numSamples);
+    std::fill_n(out, silent, 0.0f);
+    silentSamples -= silent;
+    // A smooth step, whose slope is 0 at both ends, so that not even the fade's corners reach a filter for onsets.
+    int i = silent;
+    for (; i < numSamples && fadePosition < fadeSamples; ++i, ++fadePosition) {
+        const float x = (static_cast<float>(fadePosition) + 0.5f) / static_cast<float>(fadeSamples);
+        out[i] = heard[i] * x * x * (3.0f - 2.0f * x);
+    }
+    std::copy(heard.samples + i, heard.samples + numSamples, out + i);
+    deliver(out);
+}
+
+void NoctaProcessor::NoctaChannel::letDetectionEnterQuietly(int silentSamples, int fadeSamples, int listeningSamples) {
+    trigger.enterQuietly(silentSamples, fadeSamples);
+    const std::int64_t whole = owner.subEnvironment.position() + std::max(silentSamples, 0) + std::max(fadeSamples, 0);
+    engineProcessor.restartEnvelopesAtInputBetween(whole, whole + std::max(listeningSamples, 0));
 }
 
 void NoctaProcessor::NoctaChannel::wireStereoEnds(StereoNodes& shared) {
@@ -178,6 +218,17 @@ void NoctaProcessor::NoctaChannel::updateRouting() {
     inputMeter.setInput(modes.isAuditioning() ? nullptr : &inputGain);
     outputMeter.latchOverloads = !modes.isAuditioning();
     playsSideChain = modes.isAuditioning();
+}
+
+void NoctaProcessor::NoctaChannel::settleDetection() {
+    if (owner.modes.isAuditioning() || !auditionSelect.isSettled())
+        return;
+    for (Router* detectionSelect : {&sideChainModeSelect, &sideChainSelect, &filterSelect})
+        detectionSelect->finishFade();
+    for (SteepFilter* filter : {&lowPassFilter, &highPassFilter}) {
+        filter->frequency.parameter().finishRamp();
+        filter->mix.parameter().finishRamp();
+    }
 }
 
 void NoctaProcessor::NoctaChannel::prepare() {

@@ -33,8 +33,19 @@ public:
 
     void setDryDelay(int frames) { dryDelay.setDelay(frames); }
 
+    /// See `SharedTrigger::enterQuietly`; in samples of the oversampled part. The envelopes, started from silence
+    /// with the rest, would then take their attack time to reach where the held input has had them all along. So
+    /// once the input is whole again they hear it for `listeningSamples`, and start at the highest they heard.
+    void letDetectionEnterQuietly(int silentSamples, int fadeSamples, int listeningSamples);
+
     /// Selects the paths that the processor's modes ask for.
     void updateRouting();
+
+    /// Ends the glides of the side chain's switches and filters, so that a style that restarts hears the side chain as
+    /// the settings now stand, not a blend on its way there that neither setting gives. Only the detection hears them,
+    /// and the gain stage glides from the gain last heard, so the jump is not heard; while the side chain is auditioned
+    /// it is, and they glide on. Audio thread, between sub-blocks.
+    void settleDetection();
 
     void prepare() override;
 
@@ -47,19 +58,34 @@ private:
         /// `route` holds the routers between the audio's input and the detection interpolator.
         SharedTrigger(wave::Environment& environment, sr::InterpolatorFilter& detection, sr::InterpolatorFilter& audio,
                       std::array<const Router*, 2> route)
-            : Producer(environment, wave::OwnBuffer::no), detection(detection), audio(audio), route(route) {}
+            : Producer(environment), detection(detection), audio(audio), route(route) {
+            environment.addResettable(*this);
+        }
 
         /// Whether both interpolators hear the same input. Between blocks.
         void allowSharing(bool allowed);
 
+        /// After the oversampled part has started again from silence while the input went on: the trigger stays
+        /// silent for `silentSamples`, until the interpolators hold the input, and then fades in over `fadeSamples`.
+        /// Between blocks.
+        void enterQuietly(int silentSamples, int fadeSamples);
+
+        /// Ends an entry that has not ended yet.
+        void reset() override;
+
     private:
         void produce(float* out, int numSamples, wave::Trigger trigger) override;
+        /// Writes `heard` as the entry lets it in, and delivers that.
+        void enter(const wave::Block& heard, float* out, int numSamples);
 
         sr::InterpolatorFilter& detection;
         sr::InterpolatorFilter& audio;
         std::array<const Router*, 2> route;
         bool allowed = false;
         bool sharing = false;
+        int silentSamples = 0;
+        int fadeSamples = 0;
+        int fadePosition = 0; ///< Equal to `fadeSamples` once the entry has ended.
     };
 
     /// A side-chain filter of 48 dB per octave.

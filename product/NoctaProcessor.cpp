@@ -4,6 +4,7 @@
 #include "dsp/metering/RealTimeAudioBuffer.h"
 #include "dsp/sr/ConverterStyle.h"
 #include "dynamics/GateLayout.h"
+#include "dynamics/modules/Capacitor.h"
 #include "dynamics/parameters/Parameters.h"
 #include "product/NoctaChannel.h"
 #include "product/NoctaSteadyStateSource.h"
@@ -116,6 +117,10 @@ int NoctaProcessor::getMaxLatency() const {
     return computeMaxLatency(hostSampleRate);
 }
 
+int NoctaProcessor::getSettlingFrames() const {
+    return static_cast<int>(settlingMs * 0.001f * hostSampleRate);
+}
+
 void NoctaProcessor::sampleRateChanged() {
     hostSampleRate = getEnvironment().sampleRate();
     GenericPluginProcessor::sampleRateChanged();
@@ -123,13 +128,8 @@ void NoctaProcessor::sampleRateChanged() {
     updateDelayLengths();
 }
 
-void NoctaProcessor::onParameterChanged(int index) {
-    if (affectsLatency(index))
-        updateLatency();
-}
-
 void NoctaProcessor::updateLatency() {
-    publishLatency([this] { return hostSampleRate.load(); }, [this](int frames) { setLatency(frames); });
+    setLatency(graphLatency());
 }
 
 int NoctaProcessor::graphLatency() const {
@@ -155,18 +155,56 @@ void NoctaProcessor::onParameterApplied(int index) {
     controlsChanged |= drivesEngine(index);
 }
 
-void NoctaProcessor::applyTimingChange() {
-    subEnvironment.setFactor(getOversamplingFactor());
+void NoctaProcessor::applyTimingChange(bool inputPlays) {
+    const int factor = getOversamplingFactor();
+    const bool rerated = factor != subEnvironment.factor();
+    subEnvironment.setFactor(factor);
     playingLookahead = lookaheadEnabled.getRawValue();
     engine->parameterSets().numLookAheadStages.setValue(static_cast<float>(playingLookahead), ChangeFlags::none);
     engine->applyQueuedParameterChanges();
     // The new path fills unheard: its switches jump instead of fading from the path before.
     subEnvironment.markDiscontinuity();
     updateDelayLengths();
+    updateLatency();
+
+    // The new rate starts the oversampled part from silence, and the input would enter its empty interpolators as a
+    // sound that strikes just then: a style that listens for onsets would take it for one, and open slowly. Once the
+    // interpolators hold the input, the detection hears it fade in instead, and the envelopes, which would travel
+    // from silence for as long as their attack, start where the input has them once they have heard it whole.
+    // A change that keeps the rate leaves an entry under way as it is.
+    if (rerated)
+        detectionEntryEnd = 0;
+    if (rerated && inputPlays) {
+        const int silentFrames = gateLatency(hostSampleRate, factor, false);
+        const auto fadeFrames = static_cast<int>(detectionEntryMs * 0.001f * hostSampleRate);
+        // The envelopes hear it whole for as long as they listen after a change of style, so that one of its peaks
+        // has passed since the fade.
+        const auto listeningFrames = static_cast<int>(Capacitor::listeningSeconds * hostSampleRate);
+        for (const auto& channel : noctaChannels)
+            channel->letDetectionEnterQuietly(silentFrames * factor, fadeFrames * factor, listeningFrames * factor);
+        detectionEntryStart = getEnvironment().position();
+        detectionEntryEnd = detectionEntryStart + silentFrames + fadeFrames + listeningFrames;
+    }
+}
+
+int NoctaProcessor::getTimingWaitFrames() const {
+    // The gain stage looks ahead by the look-ahead time, so the gains that the entry gives are heard only as far as
+    // it lasts longer.
+    const auto lookaheadFrames =
+        playingLookahead != 0 ? static_cast<int>(lookahead.getPlainValue() * 0.001f * hostSampleRate) : 0;
+    // A reset since the entry began has ended it.
+    const std::int64_t entryEnd = detectionEntryStart >= getEnvironment().resetPosition() ? detectionEntryEnd : 0;
+    const auto entryFrames = static_cast<int>(std::max<std::int64_t>(entryEnd - getEnvironment().position(), 0));
+    return getLatency() + std::max(entryFrames - lookaheadFrames, 0);
 }
 
 void NoctaProcessor::applyQueuedChanges() {
     GenericPluginProcessor::applyQueuedChanges();
+    // A style that restarts hears what the changes applied with it make of the side chain.
+    if (styleChanged) {
+        for (const auto& channel : noctaChannels)
+            channel->settleDetection();
+    }
     updateEngine();
     engine->updateSharedPath();
 }
@@ -176,14 +214,20 @@ void NoctaProcessor::updateEngine() {
         return;
 
     const bool restart = std::exchange(styleChanged, false);
+    const ExpanderStyle before = playingStyle;
     if (restart) {
         playingStyle = style.getRawValue();
         engine->applyAlgorithm(static_cast<int>(playingStyle));
     }
     reapplyForwardParameters();
     engine->applyQueuedParameterChanges();
-    if (restart)
-        engine->restartModules();
+    if (restart) {
+        // Every style but Upward holds the peaks of the trigger's level; Upward holds those of its boost factor.
+        const auto holdsTriggerLevel = [](ExpanderStyle held) { return held != ExpanderStyle::upward; };
+        engine->restartModules(holdsTriggerLevel(before) == holdsTriggerLevel(playingStyle)
+                                   ? DynamicsEngine::HeldPeaks::keep
+                                   : DynamicsEngine::HeldPeaks::forget);
+    }
 }
 
 /// The controls replace what the style's block says for these engine parameters. Those that have not moved are no

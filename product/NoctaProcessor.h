@@ -9,6 +9,7 @@
 #include "product/NoctaParameters.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,11 @@ private:
     struct StereoNodes;
 
     static constexpr int tailSamples = 64;
+    /// How long the detection takes to hear the input again after a change of oversampling while it played.
+    static constexpr float detectionEntryMs = 2.0f;
+    /// That the gate, started again from silence, takes to open on a sound that plays: Classic takes half a millisecond
+    /// at the default attack. A lifted bypass fades back only once it has.
+    static constexpr float settlingMs = 5.0f;
 
     /// The switches that choose among the graph's paths, as the audio thread has applied them.
     struct Modes {
@@ -71,19 +77,20 @@ private:
     void buildChannels();
 
     int getMaxLatency() const override;
+    int getSettlingFrames() const override;
     void sampleRateChanged() override;
-    void onParameterChanged(int index) override;
     void onParameterApplied(int index) override;
     void applyQueuedChanges() override;
-    void applyTimingChange() override;
+    void applyTimingChange(bool inputPlays) override;
+    int getTimingWaitFrames() const override;
     void propertyChanged(AbstractProperty& property) override;
     std::unique_ptr<DynamicsEngine::AbstractStereoLinker> createStereoLinker() override;
 
     void updateEngine();
     void reapplyForwardParameters();
+    /// Sets the latency to that of the graph as it plays. A change of oversampling or look-ahead reaches it only once
+    /// the sound has faded out.
     void updateLatency();
-    /// The latency of the graph as it plays, which a change of oversampling or look-ahead reaches only once the
-    /// sound has faded out.
     int graphLatency() const;
     void updateDelayLengths();
     void updateSideChainNames();
@@ -96,6 +103,10 @@ private:
     ExpanderStyle playingStyle = ExpanderStyle::classic;
     bool styleChanged = true; ///< The first drain applies the playing style's block.
     int playingLookahead = 1; ///< "Lookahead Enabled" as the graph plays it.
+    /// Where the detection's entry after a change of oversampling begins and ends, as positions of the environment.
+    /// The sound waits for its end unless looked ahead of.
+    std::int64_t detectionEntryStart = 0;
+    std::int64_t detectionEntryEnd = 0;
     bool controlsChanged = false;
     int heldNotes = 0;
 

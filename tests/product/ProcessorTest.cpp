@@ -142,72 +142,118 @@ TEST(Styles, KeepTheControlsAndNothingOfTheStyleBefore) {
 }
 
 TEST(Styles, AHeldToneKeepsItsLevelThroughAChange) {
-    // Ducking turns the tone down by 30 dB, and every other style passes it. Each change is heard in a stretch of its
-    // own, from one period before it to the next change: the level stays between the two styles' levels, give or take
-    // 1 dB, and moves from one to the other without a click or a hole.
+    // Each change is heard in a stretch of its own, from one period before it to the next change: the level stays
+    // between the two styles' levels, give or take 1 dB, and moves from one to the other without a click or a hole.
+    // At -12 dB Ducking turns the tone down by 30 dB and every other style passes it; at -20 dB Classic and Guitar
+    // close too. The stretches differ by a quarter of the tone's period in turn, so that the changes fall all over it.
+    // Blocks shorter than half the tone's period, and a first block of one frame, may begin each change at a trough of
+    // the tone, from which a long attack would take its time to rise. Into or out of Upward the peak hold forgets its
+    // boosts or levels and hears the tone anew: in short blocks a style that closes the tone may then bend it up to
+    // 3 times as much as it bends itself, for a moment under the gain's glide.
+    struct Case {
+        float rate;
+        int blockFrames;
+        const char* lookahead;
+        double toneDb;
+        const char* attack = nullptr; ///< The default without one.
+        int firstBlockFrames = 0;     ///< Of each stretch, when not a whole block.
+    };
     constexpr double hz = 220, stretchSeconds = 0.06;
-    for (const char* lookahead : {"Enabled", "Disabled"}) {
-        for (const int blockFrames : {256, 37}) {
-            SCOPED_TRACE(testing::Message() << "look-ahead " << lookahead << ", blocks of " << blockFrames);
-            GateRig rig;
-            rig.blockFrames = blockFrames;
-            setByText(rig.gate.lookaheadEnabled, lookahead);
-            const auto stretch = static_cast<std::size_t>(rig.frames(stretchSeconds));
-            const auto period = static_cast<std::size_t>(rig.rate / hz);
-            std::vector<const char*> order;
-            for (const char* from : styles)
-                for (const char* to : styles)
-                    if (from != to)
-                        order.insert(order.end(), {from, to});
+    std::vector<const char*> order;
+    for (const char* from : styles)
+        for (const char* to : styles)
+            if (from != to)
+                order.insert(order.end(), {from, to});
 
-            // One stretch before the first change, and one after the last to hear it out.
-            const Signal tone = rig.sine(hz, -12, stretchSeconds * static_cast<double>(order.size() + 2));
-            GateRig::Stereo outputs;
-            for (std::size_t change = 0; change <= order.size() + 1; ++change) {
-                if (change > 0 && change <= order.size())
-                    setByText(rig.gate.style, order[change - 1]);
-                const auto start = static_cast<std::ptrdiff_t>(change * stretch);
-                const Signal part(tone.begin() + start, tone.begin() + start + static_cast<std::ptrdiff_t>(stretch));
+    for (const auto [rate, blockFrames, lookahead, toneDb, attack, firstBlockFrames] :
+         {Case{44100, 32, "Enabled", -12},
+          {48000, 256, "Enabled", -12},
+          {48000, 37, "Disabled", -12},
+          {96000, 32, "Enabled", -12},
+          {44100, 256, "Enabled", -20},
+          {96000, 32, "Disabled", -20},
+          {96000, 31, "Disabled", -12, "50 ms"},
+          {96000, 31, "Enabled", -12, "10 ms"},
+          {96000, 32, "Disabled", -12, "0.1 ms"},
+          {96000, 32, "Enabled", -20, "50 ms"},
+          {44100, 32, "Disabled", -12, "50 ms", 1},
+          {44100, 32, "Disabled", -12, "10 ms", 1},
+          {44100, 32, "Enabled", -12, nullptr, 1}}) {
+        SCOPED_TRACE(testing::Message() << rate << " Hz, blocks of " << blockFrames << " after " << firstBlockFrames
+                                        << ", look-ahead " << lookahead << ", " << toneDb << " dB, attack "
+                                        << (attack != nullptr ? attack : "default"));
+        GateRig rig{rate};
+        rig.blockFrames = blockFrames;
+        setByText(rig.gate.lookaheadEnabled, lookahead);
+        if (attack != nullptr)
+            setByText(rig.gate.attack, attack);
+        const auto period = static_cast<std::size_t>(rig.rate / hz);
+
+        // One stretch before the first change, and one after the last to hear it out.
+        std::vector<std::size_t> starts{0};
+        for (std::size_t change = 0; change <= order.size() + 1; ++change)
+            starts.push_back(starts.back() + static_cast<std::size_t>(rig.frames(stretchSeconds)) +
+                             change % 4 * period / 4);
+        const Signal tone = rig.sine(hz, toneDb, static_cast<double>(starts.back()) / rig.rate);
+        GateRig::Stereo outputs;
+        for (std::size_t change = 0; change + 1 < starts.size(); ++change) {
+            if (change > 0 && change <= order.size())
+                setByText(rig.gate.style, order[change - 1]);
+            const auto first = static_cast<std::ptrdiff_t>(starts[change]),
+                       last = static_cast<std::ptrdiff_t>(starts[change + 1]);
+            const std::ptrdiff_t split = firstBlockFrames > 0 ? first + firstBlockFrames : first;
+            for (const auto& [from, to] : {std::pair{first, split}, std::pair{split, last}}) {
+                const Signal part(tone.begin() + from, tone.begin() + to);
                 const GateRig::Stereo rendered = rig.render({part, part});
                 for (std::size_t channel = 0; channel < 2; ++channel)
                     outputs[channel].insert(outputs[channel].end(), rendered[channel].begin(), rendered[channel].end());
             }
+        }
 
-            for (const Signal& output : outputs) {
-                // The output's first stretch holds the gate's opening, which bends the tone far more than it does.
-                const float toneCurvature = largestCurvature(tone, 0, tone.size());
-                for (std::size_t change = 1; change < order.size(); ++change) {
-                    SCOPED_TRACE(testing::Message() << order[change - 1] << " to " << order[change]);
-                    const std::size_t at = (change + 1) * stretch + static_cast<std::size_t>(rig.gate.getLatency());
-                    const std::vector<float> before = peaksDb(output, at - 2 * period, at - period, period);
-                    const std::vector<float> after = peaksDb(output, at + stretch - 2 * period, at + stretch, period);
-                    const auto [lowest, highest] = std::minmax({before.back(), after.back()});
-                    for (const float peakDb : peaksDb(output, at - period, at + stretch - period, period)) {
-                        ASSERT_GT(peakDb, lowest - 1);
-                        ASSERT_LT(peakDb, highest + 1);
-                    }
-                    EXPECT_LT(largestCurvature(output, at - period, at + stretch), 2 * toneCurvature);
+        for (const Signal& output : outputs) {
+            // The output's first stretch holds the gate's opening, which bends the tone far more than it does.
+            const float toneCurvature = largestCurvature(tone, 0, tone.size());
+            for (std::size_t change = 1; change < order.size(); ++change) {
+                SCOPED_TRACE(testing::Message() << order[change - 1] << " to " << order[change]);
+                const std::size_t latency = static_cast<std::size_t>(rig.gate.getLatency());
+                const std::size_t at = starts[change + 1] + latency, end = starts[change + 2] + latency;
+                const std::vector<float> before = peaksDb(output, at - 2 * period, at - period, period);
+                const std::vector<float> after = peaksDb(output, end - 2 * period, end, period);
+                const auto [lowest, highest] = std::minmax({before.back(), after.back()});
+                const bool forgetsPeaks = (order[change - 1] == styles[4]) != (order[change] == styles[4]);
+                for (const float peakDb : peaksDb(output, at - period, end - period, period)) {
+                    ASSERT_GT(peakDb, lowest - 1);
+                    ASSERT_LT(peakDb, highest + 1);
                 }
-                const auto heard = output.begin() + static_cast<std::ptrdiff_t>(stretch);
-                EXPECT_LT(longestSilence(Signal(heard, output.end())), 2u);
+                EXPECT_LT(largestCurvature(output, at - period, end), (forgetsPeaks ? 3 : 2) * toneCurvature);
             }
+            const auto heard = output.begin() + static_cast<std::ptrdiff_t>(starts[1]);
+            EXPECT_LT(longestSilence(Signal(heard, output.end())), 2u);
         }
     }
 }
 
 TEST(Styles, AToneThatBothCloseOnStaysClosedThroughAChange) {
+    // Vocal's filters last heard a loud high tone, long before they run again.
     const char* closing[] = {"Classic", "Clean", "Vocal", "Guitar"};
-    GateRig rig;
-    const Signal hiss = rig.sine(220, -60, 0.1);
-    for (const char* from : closing) {
-        for (const char* to : closing) {
-            if (from == to)
-                continue;
-            SCOPED_TRACE(testing::Message() << from << " to " << to);
-            setByText(rig.gate.style, from);
-            rig.render(hiss);
-            setByText(rig.gate.style, to);
-            EXPECT_LT(decibels(std::ranges::max(rig.render(hiss))) + 60, -29);
+    for (const double toneDb : {-60.0, -30.0}) {
+        GateRig rig;
+        rig.blockFrames = 32;
+        setByText(rig.gate.style, "Vocal");
+        rig.render(rig.sine(3000, -6, 0.1));
+        const Signal tone = rig.sine(220, toneDb, 0.1);
+        setByText(rig.gate.style, closing[0]);
+        rig.render(rig.sine(220, toneDb, 1));
+        for (const char* from : closing) {
+            for (const char* to : closing) {
+                if (from == to)
+                    continue;
+                SCOPED_TRACE(testing::Message() << toneDb << " dB, " << from << " to " << to);
+                setByText(rig.gate.style, from);
+                rig.render(tone);
+                setByText(rig.gate.style, to);
+                EXPECT_LT(decibels(std::ranges::max(rig.render(tone))) - toneDb, -29);
+            }
         }
     }
 }
@@ -271,8 +317,8 @@ TEST(Latency, WetAndDryPeakWhereReported) {
             setByText(rig.gate.expertMode, "On");
             rig.gate.wetLevel.setValue(dry ? -1.0f : 0.0f, ChangeFlags::fromHost);
             rig.gate.dryLevel.setValue(dry ? 0.0f : -1.0f, ChangeFlags::fromHost);
-            EXPECT_EQ(rig.gate.getLatency(), latency);
             rig.gate.reset();
+            EXPECT_EQ(rig.gate.getLatency(), latency);
 
             Signal impulse(1024);
             impulse[100] = 1;
@@ -409,6 +455,123 @@ TEST(Latency, AChangeDuringTheFadeToBypassLeavesNoDip) {
     }
 }
 
+TEST(Latency, AChangeWhileTheBypassIsLiftedLeavesNoDip) {
+    // The dry signal takes the processed sound's place again while that fades out, and the crossfade back starts over
+    // once the new sound is whole. So does a bypass lifted while a change fades the sound out.
+    for (const bool oversampling : {false, true}) {
+        for (const int afterMs : {5, 10, 20, 30, 40, -2}) {
+            SCOPED_TRACE(testing::Message() << (oversampling ? "oversampling " : "look-ahead ")
+                                            << (afterMs < 0 ? "before the bypass is lifted" : "while it is lifted")
+                                            << ", " << std::abs(afterMs) << " ms apart");
+            GateRig rig;
+            const Signal tone = rig.sine(220, -12, 1);
+            std::size_t played = 0;
+            const auto play = [&](double seconds) {
+                const auto [part, rest] =
+                    splitAt(Signal(tone.begin() + static_cast<std::ptrdiff_t>(played), tone.end()),
+                            static_cast<std::size_t>(rig.frames(seconds)));
+                played += part.size();
+                return rig.render(part);
+            };
+            const auto change = [&] {
+                if (oversampling)
+                    setByText(rig.gate.oversampling, "2x");
+                else
+                    setByText(rig.gate.lookaheadEnabled, "Disabled");
+            };
+
+            play(0.2);
+            setByText(rig.gate.bypass, "Bypassed");
+            Signal output = play(afterMs < 0 ? 0.02 : 0.2);
+            if (afterMs < 0)
+                change();
+            output = joined(output, play(std::abs(afterMs) * 0.001));
+            setByText(rig.gate.bypass, "Not Bypassed");
+            if (afterMs > 0) {
+                output = joined(output, play(afterMs * 0.001));
+                change();
+            }
+            output = joined(output, play(0.3));
+            const auto period = static_cast<std::size_t>(rig.rate / 220) + 1;
+            for (const float peakDb : peaksDb(output, 0, output.size(), period))
+                ASSERT_GT(peakDb, -14);
+        }
+    }
+}
+
+/// Where the longest run of exact zeros ends.
+std::size_t endOfLongestSilence(const Signal& signal) {
+    std::size_t end = 0, longest = 0, run = 0;
+    for (std::size_t i = 0; i < signal.size(); ++i) {
+        run = signal[i] == 0.0f ? run + 1 : 0;
+        if (run > longest) {
+            longest = run;
+            end = i + 1;
+        }
+    }
+    return end;
+}
+
+TEST(Latency, AHeldToneIsBackAsSoonAsANewOversamplingHasFadedIn) {
+    // A new rate starts the oversampled part from silence while the tone plays on. The tone must not enter it as one
+    // that strikes just then, which Vocal would take for a consonant, and the envelopes must not travel from silence
+    // to it, which takes as long as their attack.
+    // In short blocks at a high rate, the block in which the tone is whole again ends before a peak of it has come.
+    struct Case {
+        std::size_t rig;
+        const char* lookahead;
+        int blockFrames;
+    };
+    constexpr double stretchSeconds = 0.1;
+    constexpr double fadeInSeconds = 0.005; // after the silence that the new latency leaves
+    constexpr const char* factors[] = {"2x", "4x", "Off"};
+    std::array<GateRig, 2> rigs{GateRig{48000}, GateRig{96000}};
+    for (const char* style : styles) {
+        for (const char* attack : {"0.1 ms", "10 ms", "50 ms", "1000 ms"}) {
+            for (const auto [index, lookahead, blockFrames] :
+                 {Case{0, "Enabled", 256}, {0, "Disabled", 37}, {1, "Enabled", 31}}) {
+                GateRig& rig = rigs[index];
+                SCOPED_TRACE(testing::Message() << style << ", attack " << attack << ", look-ahead " << lookahead
+                                                << ", " << rig.rate << " Hz in blocks of " << blockFrames);
+                rig.blockFrames = blockFrames;
+                setByText(rig.gate.style, style);
+                setByText(rig.gate.lookaheadEnabled, lookahead);
+                setByText(rig.gate.oversampling, "Off");
+                setByText(rig.gate.attack, "0.1 ms");
+                rig.gate.reset();
+                const Signal tone = rig.sine(220, -12, 0.5 + stretchSeconds * std::size(factors));
+                std::size_t played = 0;
+                const auto play = [&](double seconds) {
+                    const auto start = tone.begin() + static_cast<std::ptrdiff_t>(played);
+                    played += static_cast<std::size_t>(rig.frames(seconds));
+                    return rig.render(Signal(start, tone.begin() + static_cast<std::ptrdiff_t>(played)));
+                };
+                // The tone settles at the short attack, and a longer one holds it there.
+                play(0.3);
+                if (attack != nullptr)
+                    setByText(rig.gate.attack, attack);
+                const float settledDb = rig.finalPeakDb(play(0.2));
+                const auto period = static_cast<std::size_t>(rig.rate / 220) + 1;
+                for (const char* factor : factors) {
+                    SCOPED_TRACE(factor);
+                    setByText(rig.gate.oversampling, factor);
+                    const Signal output = play(stretchSeconds);
+                    const auto fadedIn =
+                        endOfLongestSilence(output) + static_cast<std::size_t>(rig.frames(fadeInSeconds));
+                    for (const float peakDb : peaksDb(output, fadedIn, output.size(), period))
+                        ASSERT_NEAR(peakDb, settledDb, 1);
+                }
+            }
+        }
+    }
+}
+
+AbstractPluginParameter& parameterNamed(NoctaProcessor& gate, std::string_view name) {
+    const auto& parameters = gate.getParameters();
+    return **std::ranges::find_if(
+        parameters, [&](const AbstractPluginParameter* parameter) { return parameter->getName() == name; });
+}
+
 /// Sets values as a preset load, undo, A/B or a restored state does: in one burst, which ends with a discontinuity.
 void loadAsAPreset(NoctaProcessor& gate,
                    std::initializer_list<std::pair<AbstractPluginParameter*, const char*>> values) {
@@ -416,6 +579,29 @@ void loadAsAPreset(NoctaProcessor& gate,
     for (const auto& [parameter, text] : values)
         setByText(*parameter, text);
     gate.markDiscontinuity();
+}
+
+TEST(Bypass, ComesBackToAGateThatHasOpenedOnTheSound) {
+    // The graph rests while bypassed and starts again from silence, closed. It opens on the held tone before the
+    // crossfade back begins, so the fade mixes two signals that agree.
+    for (const float rate : {48000.0f, 96000.0f}) {
+        for (const char* lookahead : {"Enabled", "Disabled"}) {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, look-ahead " << lookahead);
+            GateRig rig(rate);
+            rig.blockFrames = 32;
+            setByText(rig.gate.lookaheadEnabled, lookahead);
+            const Signal tone = rig.sine(220, -12, 0.8);
+            const auto [before, rest] = splitAt(tone, static_cast<std::size_t>(rig.frames(0.3)));
+            const auto [bypassed, after] = splitAt(rest, static_cast<std::size_t>(rig.frames(0.2)));
+            Signal output = rig.render(before);
+            setByText(rig.gate.bypass, "Bypassed");
+            output = joined(output, rig.render(bypassed));
+            setByText(rig.gate.bypass, "Not Bypassed");
+            output = joined(output, rig.render(after));
+            EXPECT_LT(largestCurvature(output, before.size(), output.size()),
+                      1.1f * largestCurvature(tone, 0, tone.size()));
+        }
+    }
 }
 
 TEST(Presets, ALoadWhileTheSoundPlaysMovesItsValuesWithoutAClick) {
@@ -470,6 +656,75 @@ TEST(Presets, ALoadBeforeTheSoundStartsTakesEffectWhole) {
     setByText(fresh.gate.outputLevel, "-12 dB");
     setByText(fresh.gate.wetLevel, "-6 dB");
     EXPECT_EQ(used.render(tone), fresh.render(tone));
+}
+
+TEST(Presets, AStyleThatComesWithANewSideChainHearsItAtOnce) {
+    // The side chain's switches and filters glide as a knob's values do, but a new style starts at once. Had it
+    // heard the side chain on its way, it would close further on a held tone than either preset does, or open with
+    // a click.
+    using Values = std::vector<std::pair<const char*, const char*>>;
+    struct Case {
+        const char* what;
+        Values from;
+        Values to;
+        /// Of the tone's own curvature. The gate that opens at the default attack bends the tone by some 20 times
+        /// it, and a restarted style's envelopes still move a gain that stays at 1 by a few times.
+        float largestCurvatureFactor;
+    };
+    const Case cases[] = {
+        {"a filter that hid the tone opens, and the side chain becomes the input",
+         {{"Expert Mode", "On"},
+          {"Side Chain Input Signal", "Side chain input"},
+          {"Low Pass Frequency", "150 Hz"},
+          {"Range", "6 dB"},
+          {"Threshold", "-24 dB"}},
+         {{"Style", "Clean"},
+          {"Range", "15 dB"},
+          {"Side Chain Input Signal", "Normal input"},
+          {"Low Pass Frequency", "250 Hz"}},
+         100},
+        {"leaving expert mode takes the filter away",
+         {{"Style", "Clean"},
+          {"Expert Mode", "On"},
+          {"Low Pass Frequency", "250 Hz"},
+          {"Threshold", "-24 dB"},
+          {"Knee", "4 dB"}},
+         {{"Style", "Classic"}, {"Expert Mode", "Off"}, {"Threshold", "-18 dB"}, {"Knee", "0 dB"}},
+         20},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        GateRig rig(96000);
+        rig.blockFrames = 32;
+        const auto set = [&](const Values& values) {
+            for (const auto& [name, text] : values)
+                setByText(parameterNamed(rig.gate, name), text);
+        };
+        set(each.from);
+        rig.gate.reset();
+        const Signal tone = rig.sine(220, -12, 1.5);
+        Signal sideChain = tone;
+        std::ranges::for_each(sideChain, [](float& x) { x *= 0.5f; });
+        const auto change = static_cast<std::size_t>(rig.frames(0.7));
+        const auto [toneBefore, toneAfter] = splitAt(tone, change);
+        const auto [sideChainBefore, sideChainAfter] = splitAt(sideChain, change);
+        Signal output = rig.render(toneBefore, sideChainBefore);
+        {
+            const ParameterChangeBracket together(rig.gate);
+            set(each.to);
+            rig.gate.markDiscontinuity();
+        }
+        output = joined(output, rig.render(toneAfter, sideChainAfter));
+
+        // Where the change is heard, period by period, against the levels before and after it.
+        const auto period = static_cast<std::size_t>(rig.rate / 220) + 1;
+        const std::size_t heard = change + static_cast<std::size_t>(rig.gate.getLatency());
+        const float beforeDb = peaksDb(output, heard - 2 * period, heard, period).back();
+        const float afterDb = peaksDb(output, output.size() - 2 * period, output.size(), period).back();
+        EXPECT_GT(std::ranges::min(peaksDb(output, heard, output.size(), period)), std::min(beforeDb, afterDb) - 1);
+        EXPECT_LT(largestCurvature(output, heard, output.size()),
+                  each.largestCurvatureFactor * largestCurvature(tone, 0, tone.size()));
+    }
 }
 
 TEST(Lookahead, OpensTheGateBeforeTheSoundArrives) {

@@ -207,8 +207,10 @@ TEST_P(EitherHost, HearsOfANewLatency) {
     EXPECT_EQ(plugin->latency(), 444);
 
     const int changesBefore = plugin->numLatencyChanges();
+    // The host hears of it once the processor plays it.
     std::jthread([&, index = plugin->findParameter("Oversampling").value()] {
         plugin->setParameter(index, 1.0f);
+        render(*plugin, Channels(2, Signal(512, 0.5f)), 512);
     }).join();
     EXPECT_TRUE(runUntil(*plugin, 60s, [&] { return plugin->numLatencyChanges() > changesBefore; }));
     EXPECT_EQ(plugin->latency(), 509);

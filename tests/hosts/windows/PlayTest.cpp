@@ -47,18 +47,13 @@ constexpr double longestHoldSeconds = 7;      ///< For the slowest release to se
 constexpr double silentLevel = 1e-6;          ///< RMS. A state below it may be silent.
 constexpr int longestZeroRun = 4;             ///< Exact zeros in a row that a passing sound may have.
 constexpr double latencyFadeSeconds = 0.005;  ///< That the processed sound takes to fade out for a change of latency.
+constexpr double entrySeconds = 0.007;        ///< That the detection fades in and plays whole after a new rate.
 constexpr double clickMargin = 4;             ///< Over the largest curvature that the gain law explains.
 constexpr double attackTimeConstants = 3;     ///< That an envelope may cover in its attack time.
 constexpr double shortestFadeSeconds = 0.001; ///< That a change of latency may take to fade out or in.
 constexpr double dipDb = 3;                   ///< Below the lower settled level.
 constexpr double fadeDipSeconds = 0.02;       ///< That a change of latency may take to fade out and in again.
 constexpr double recoveredDb = 1;             ///< From the settled level, for the recovery time.
-
-// What a style change still does to a held tone. Each new envelope starts at its first input sample, so where in the
-// tone's period the change falls decides how far it starts from where the tone would have left it. These bounds hold
-// what was measured, so that anything worse still fails.
-constexpr double vocalRestartSeconds = 0.06; ///< That Vocal's envelopes may hold the tone down after a change to it.
-constexpr double restartClickFactor = 2.5;   ///< Over the gain law's bound, as the new envelopes settle.
 
 int environmentNumber(const char* name, int fallback) {
     const char* text = std::getenv(name);
@@ -152,6 +147,7 @@ struct Change {
     int blockOffset = 0;
     int latencyBefore = 0;
     int latencyAfter = 0;
+    bool rerates = false;      ///< Whether the oversampling changed.
     double attackSeconds = 0;  ///< The shorter of those before and after.
     double releaseSeconds = 0; ///< The same.
     double longestAttackSeconds = 0;
@@ -409,11 +405,6 @@ private:
         return text.str();
     }
 
-    bool isStyleChange() const { return change.what.starts_with("Style "); }
-    bool isStyleChangeTo(std::string_view style) const {
-        return isStyleChange() && change.what.find(std::string(" to ").append(style)) != std::string::npos;
-    }
-
     void judgeChannel(int channel) {
         const auto& y = performance.recording[channel];
         const bool tone = performance.setup.sound == Sound::tone;
@@ -433,13 +424,20 @@ private:
 
         if (channel == 0)
             figures = measured.str();
-        // A change of latency cannot keep the timing: the old sound fades out, and the new path is heard only once
-        // it has run for its latency, from the start of a block. Between the two, the output is silent.
+        // A change of latency cannot keep the timing: the old sound fades out, the change is made at the start of
+        // the next block, and the new path is heard once it has run for its latency, from the start of a block.
+        // Between the two, the output is silent. A new oversampling also has the detection hear the input enter its
+        // converters, fade in and play whole for a while before the envelopes start where it has them, which takes
+        // no longer than the new latency again.
         const std::int64_t allowedZeros =
-            longestZeroRun + (change.latencyBefore != change.latencyAfter
-                                  ? static_cast<std::int64_t>(performance.frames(latencyFadeSeconds)) +
-                                        change.latencyAfter + performance.setup.blockFrames
-                                  : 0);
+            longestZeroRun +
+            (change.latencyBefore != change.latencyAfter
+                 ? static_cast<std::int64_t>(performance.frames(latencyFadeSeconds)) + change.latencyAfter +
+                       2 * performance.setup.blockFrames +
+                       (change.rerates
+                            ? change.latencyAfter + static_cast<std::int64_t>(performance.frames(entrySeconds))
+                            : 0)
+                 : 0);
         const ZeroRun zeros = longestZeroRunIn(y, from, to);
         if (passes && zeros.length > allowedZeros)
             faults << zeros.length << " exact zeros in a row (" << formatNumber(ms(zeros.length), "%.1f")
@@ -471,9 +469,8 @@ private:
             std::max(largestCurvature(y, from - window, from), largestCurvature(y, to - window, to));
         const double amplitude = std::sqrt(2.0) * std::max(before, after);
         const double gainStep = std::sqrt(2.0) * std::abs(after - before);
-        const double allowed = (isStyleChange() ? restartClickFactor : 1.0) * clickMargin *
-                                   (settledCurvature + gainStep * attackSlope + amplitude * fadeSlope) +
-                               ownCurvature * 1e-3;
+        const double allowed =
+            clickMargin * (settledCurvature + gainStep * attackSlope + amplitude * fadeSlope) + ownCurvature * 1e-3;
 
         std::int64_t worst = from;
         double largest = 0;
@@ -562,8 +559,7 @@ private:
         const double allowedFrames =
             static_cast<double>(dipWindow) +
             performance.frames(3 * change.longestAttackSeconds + 0.002 +
-                               (change.latencyBefore != change.latencyAfter ? fadeDipSeconds : 0) +
-                               (isStyleChangeTo("Vocal") ? vocalRestartSeconds : 0));
+                               (change.latencyBefore != change.latencyAfter ? fadeDipSeconds : 0));
 
         // Sums of squares from a window before the change on.
         const std::int64_t first = std::max<std::int64_t>(from - dipWindow, 0);
@@ -773,6 +769,8 @@ std::vector<Scene> allScenes(const Performance& performance) {
                           automation("Oversampling off while the host bypasses", "Oversampling", 0),
                           automation("Host Bypass off", "Host Bypass", 0)});
     }
+    // Only VST 2 loads a preset on a MIDI program change. A VST 3 host picks programs from its units' program lists,
+    // of which the plug-in offers none, and its processor leaves program changes alone.
     if (performance.setup.api == Api::vst2)
         scenes.push_back(
             {programChange(3), programChange(17), restore("The first state restored", &Performance::firstState)});
@@ -821,6 +819,8 @@ std::string perform(Performance& performance, const std::vector<Scene>& scenes, 
             if (move.changesSettings && performance.values() == valuesBefore)
                 faults += performance.setup.describe() + ": '" + move.what + "' changed no setting\n";
             change.latencyAfter = performance.plugin->latency();
+            const auto oversampling = static_cast<std::size_t>(performance.index("Oversampling"));
+            change.rerates = performance.values()[oversampling] != valuesBefore[oversampling];
             const double attackAfter = performance.secondsOf("Attack");
             change.attackSeconds = std::min(attackBefore, attackAfter);
             change.longestAttackSeconds = std::max(attackBefore, attackAfter);
@@ -843,6 +843,9 @@ protected:
         const auto settings = createRegistryWriter(Sandbox::settingsKey());
         settings->serializeBool("EnableMIDIProgramChanges", true, false);
         settings->serializeBool("GraphicsAcceleration", false, false);
+        // Help hints show after a delay of real time, and the sound plays faster than that. The welcome hint lies over
+        // the top bar, and a click on it only dismisses it, so which click it took would depend on the machine.
+        settings->serializeBool("showInteractiveHelp", false, true);
     }
 
     ~PlayedModule() override { EXPECT_EQ(sandbox.audioThreadHeapCalls, 0); }
