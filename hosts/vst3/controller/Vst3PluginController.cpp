@@ -190,10 +190,12 @@ tresult Vst3PluginController::setParamNormalized(Vst::ParamID id, Vst::ParamValu
 
     return guarded([&] {
         const auto clamped = static_cast<float>(std::clamp(value, 0.0, 1.0));
+        // Each event counts on, so a value that the host hands on again is no new event.
+        const bool repeated = getParamNormalized(id) == value;
         showValue(id, value);
         if (isHostId(id))
             hostMap->setValue(static_cast<int>(id), clamped);
-        else if (id == idOf(HiddenParameter::processorEvent))
+        else if (id == idOf(HiddenParameter::processorEvent) && !repeated)
             takeProcessorEvent(decodeProcessorEvent(clamped));
         return kResultOk;
     });

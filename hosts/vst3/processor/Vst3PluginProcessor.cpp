@@ -96,8 +96,13 @@ void Vst3PluginProcessor::takeOverSettings(GenericPluginProcessor& successor, Ho
     successor.getParameters().setValues(processor->getParameters().getValues(), ChangeFlags::fromHost);
 
     readControllerMapping(writeControllerMapping(processor->getControllerMap()), successor.getControllerMap());
-    successor.setLatency(processor->getLatency());
     applyHostBypass(successor);
+
+    // The values take effect at once, with the latency that they bring; the one before may have been on its way to
+    // it, in the middle of a fade. The host hears of it only if it is not what the one before played.
+    const bool owed = latencyToReport;
+    successor.reset();
+    latencyToReport = owed || successor.getLatency() != processor->getLatency();
 }
 
 void Vst3PluginProcessor::setupBuses() {

@@ -77,7 +77,8 @@ private:
     void applyParameter(Vst::ParamID id, Vst::ParamValue value);
     void applyHiddenParameter(HiddenParameter parameter, float value);
     void applyHostBypass(GenericPluginProcessor& target);
-    void addOutputParameterChange(Vst::ParamID id, float value);
+    /// Whether the host's list took the point.
+    bool addOutputParameterChange(Vst::ParamID id, float value);
 
     std::atomic<float>& hiddenValue(HiddenParameter parameter) {
         return hiddenValues[static_cast<std::size_t>(parameter)];

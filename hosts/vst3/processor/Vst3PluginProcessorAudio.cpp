@@ -120,16 +120,20 @@ tresult Vst3PluginProcessor::process(Vst::ProcessData& data) {
     // Once for the whole block, since the host hands on only the last point. A new latency goes first, since the host
     // must compensate it, and the editor learns of the block's MIDI from a later block. Without a list from the host,
     // both wait.
+    // A point that the host's list cannot take is tried again in the next block.
     if (outputChanges) {
-        std::optional<int> event;
-        if (latencyToReport.exchange(false))
-            event = latencyChangedEvent;
-        else
-            event = std::exchange(blockEvent, std::nullopt);
+        const bool latency = latencyToReport.exchange(false);
+        const std::optional<int> event = latency ? latencyChangedEvent : blockEvent;
         if (event) {
             std::atomic<float>& value = hiddenValue(HiddenParameter::processorEvent);
-            value = encodeProcessorEvent(value, *event);
-            addOutputParameterChange(idOf(HiddenParameter::processorEvent), value);
+            const float next = encodeProcessorEvent(value, *event);
+            if (addOutputParameterChange(idOf(HiddenParameter::processorEvent), next)) {
+                value = next;
+                if (!latency)
+                    blockEvent.reset();
+            } else if (latency) {
+                latencyToReport = true;
+            }
         }
     }
 
@@ -204,9 +208,9 @@ void Vst3PluginProcessor::applyHostBypass(GenericPluginProcessor& target) {
                      GenericPluginProcessor::BypassRequest::host);
 }
 
-void Vst3PluginProcessor::addOutputParameterChange(Vst::ParamID id, float value) {
+bool Vst3PluginProcessor::addOutputParameterChange(Vst::ParamID id, float value) {
     if (!outputChanges)
-        return;
+        return false;
 
     int32 position = 0;
     Vst::IParamValueQueue* queue = nullptr;
@@ -216,11 +220,13 @@ void Vst3PluginProcessor::addOutputParameterChange(Vst::ParamID id, float value)
     }
     if (!queue)
         queue = outputChanges->addParameterData(id, position);
-    if (queue)
-        queue->addPoint(0, value, position);
+    return queue && queue->addPoint(0, value, position) == kResultOk;
 }
 
 void Vst3PluginProcessor::processorEvent(int code) {
+    // A controller number beyond MIDI's, from a malformed message, would read as another kind of event.
+    if (code < GenericPluginProcessor::noController || code >= numMidiControllers)
+        return;
     if (!blockEvent || code != GenericPluginProcessor::noController)
         blockEvent = code;
 }

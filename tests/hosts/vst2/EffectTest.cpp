@@ -273,6 +273,15 @@ TEST(Vst2Effect, ANewLatencyIsReportedOnTheUserInterfaceThreadOnceTheSoundBefore
     standIn::dispatchEvents();
     EXPECT_EQ(host.takeCalls(), (Calls{{ioChanged}}));
     EXPECT_EQ(host.effect->initialDelay, before);
+
+    // Changed while suspended, it takes effect as the host resumes, which then reads the delay.
+    host.ask(Op::mainsChanged, 0, 0);
+    host.set(host.model().oversampling.getIndex(), 1.0f);
+    host.ask(Op::mainsChanged, 0, 1);
+    EXPECT_GT(host.effect->initialDelay, before);
+    EXPECT_EQ(host.effect->initialDelay, host.processor().getLatency());
+    standIn::dispatchEvents();
+    EXPECT_EQ(host.takeCalls(), Calls());
 }
 
 TEST(Vst2Effect, OnlyARestoredProgramResetsWhatItLeavesOut) {

@@ -185,6 +185,35 @@ TEST(Vst3Buses, MonoKeepsSettingsAndWhichBusesAreActive) {
     EXPECT_EQ(rig.processorValue(hostId::style), ducking);
 }
 
+TEST(Vst3Buses, AProcessorRebuiltDuringAFadePlaysTheLatencyOfItsSettings) {
+    // Stopped while the sound fades out for a new oversampling, the processor still plays the old latency.
+    Vst3Rig fresh;
+    fresh.start();
+    Vst3Rig rig;
+    rig.start({{hostId::oversampling, 0, 1.0}});
+    for (int count = 0; count < 4; ++count) {
+        Block block(64, 0.5f);
+        rig.process(block);
+    }
+    Block change(64, 0.5f, {{hostId::oversampling, 0, 0.0}});
+    rig.process(change);
+    const uint32 playing = rig.component->getLatencySamples();
+    ASSERT_NE(playing, fresh.component->getLatencySamples());
+
+    rig.component->setProcessing(false);
+    rig.component->setActive(false);
+    ASSERT_EQ(rig.arrange(kMono, kMono), kResultOk);
+    EXPECT_EQ(rig.component->getLatencySamples(), fresh.component->getLatencySamples());
+
+    rig.component->setActive(true);
+    rig.component->setProcessing(true);
+    rig.handler.restarts.clear();
+    Block block(64, 0.5f);
+    rig.process(block);
+    rig.controller->setParamNormalized(hostId::processorEvent, block.reported.last(hostId::processorEvent));
+    EXPECT_EQ(rig.handler.restarts, std::vector<int32>{Vst::kLatencyChanged});
+}
+
 TEST(Vst3State, RestoresBothHalvesAndOutlastsTheConnection) {
     Vst3Rig source;
     source.start({{hostId::ratio, 0, 0.123}, {hostId::exStyle, 0, 1.0}, {hostId::bypass, 0, 1.0}});

@@ -8,6 +8,7 @@
 #include "framework/model/StateList.h"
 #include "gui/widgets/ValueControl.h"
 #include "hosts/vst3/editor/Vst3PluginEditor.h"
+#include "hosts/vst3/exchange/Messages.h"
 #include "tests/support/StandInPlatform.h"
 #include "tests/support/gui/StandInWindow.h"
 
@@ -162,12 +163,27 @@ TEST(Vst3Controller, ANewLatencyReachesTheHostWhileMidiPlaysAndAfterABlockWithou
     ASSERT_GE(reported, 0.0);
     rig.controller->setParamNormalized(hostId::processorEvent, reported);
     EXPECT_EQ(rig.handler.restarts, std::vector<int32>{Vst::kLatencyChanged});
+    // A host that hands the last value on again, as after a new activation, tells of nothing new.
+    rig.controller->setParamNormalized(hostId::processorEvent, reported);
+    EXPECT_EQ(rig.handler.restarts, std::vector<int32>{Vst::kLatencyChanged});
 
     // The editor hears of the MIDI with the next block.
     Block next(64, 0.5f);
     next.events.list = {noteOn};
     rig.process(next);
     EXPECT_NE(next.reported.last(hostId::processorEvent), reported);
+}
+
+TEST(Vst3Controller, AControllerNumberBeyondMidisTellsTheHostNothing) {
+    Vst3Rig rig;
+    rig.start();
+    rig.handler.restarts.clear();
+    sendIntMessage(*rig.controller, messageId::midiMessage, packMidiMessage({0xb0, 254, 64}));
+    Block block(64, 0.5f);
+    rig.process(block);
+    if (const double reported = block.reported.last(hostId::processorEvent); reported >= 0.0)
+        rig.controller->setParamNormalized(hostId::processorEvent, reported);
+    EXPECT_TRUE(rig.handler.restarts.empty());
 }
 
 TEST(Vst3Controller, EveryEditLiesInExactlyOneGesture) {
