@@ -548,8 +548,7 @@ TEST(Latency, AHeldToneIsBackAsSoonAsANewOversamplingHasFadedIn) {
                 };
                 // The tone settles at the short attack, and a longer one holds it there.
                 play(0.3);
-                if (attack != nullptr)
-                    setByText(rig.gate.attack, attack);
+                setByText(rig.gate.attack, attack);
                 const float settledDb = rig.finalPeakDb(play(0.2));
                 const auto period = static_cast<std::size_t>(rig.rate / 220) + 1;
                 for (const char* factor : factors) {
@@ -668,7 +667,7 @@ TEST(Presets, AStyleThatComesWithANewSideChainHearsItAtOnce) {
         Values from;
         Values to;
         /// Of the tone's own curvature. The gate that opens at the default attack bends the tone by some 20 times
-        /// it, and a restarted style's envelopes still move a gain that stays at 1 by a few times.
+        /// it, and a restarted style's envelopes still move a gain that stays at 1 a little.
         float largestCurvatureFactor;
     };
     const Case cases[] = {
@@ -682,7 +681,7 @@ TEST(Presets, AStyleThatComesWithANewSideChainHearsItAtOnce) {
           {"Range", "15 dB"},
           {"Side Chain Input Signal", "Normal input"},
           {"Low Pass Frequency", "250 Hz"}},
-         100},
+         30},
         {"leaving expert mode takes the filter away",
          {{"Style", "Clean"},
           {"Expert Mode", "On"},
@@ -690,7 +689,7 @@ TEST(Presets, AStyleThatComesWithANewSideChainHearsItAtOnce) {
           {"Threshold", "-24 dB"},
           {"Knee", "4 dB"}},
          {{"Style", "Classic"}, {"Expert Mode", "Off"}, {"Threshold", "-18 dB"}, {"Knee", "0 dB"}},
-         20},
+         2},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);

@@ -405,6 +405,11 @@ private:
         return text.str();
     }
 
+    /// What a new oversampling adds to the silence of a change of latency.
+    std::int64_t entryFrames() const {
+        return change.rerates ? change.latencyAfter + static_cast<std::int64_t>(performance.frames(entrySeconds)) : 0;
+    }
+
     void judgeChannel(int channel) {
         const auto& y = performance.recording[channel];
         const bool tone = performance.setup.sound == Sound::tone;
@@ -430,14 +435,10 @@ private:
         // converters, fade in and play whole for a while before the envelopes start where it has them, which takes
         // no longer than the new latency again.
         const std::int64_t allowedZeros =
-            longestZeroRun +
-            (change.latencyBefore != change.latencyAfter
-                 ? static_cast<std::int64_t>(performance.frames(latencyFadeSeconds)) + change.latencyAfter +
-                       2 * performance.setup.blockFrames +
-                       (change.rerates
-                            ? change.latencyAfter + static_cast<std::int64_t>(performance.frames(entrySeconds))
-                            : 0)
-                 : 0);
+            longestZeroRun + (change.latencyBefore != change.latencyAfter
+                                  ? static_cast<std::int64_t>(performance.frames(latencyFadeSeconds)) +
+                                        change.latencyAfter + 2 * performance.setup.blockFrames + entryFrames()
+                                  : 0);
         const ZeroRun zeros = longestZeroRunIn(y, from, to);
         if (passes && zeros.length > allowedZeros)
             faults << zeros.length << " exact zeros in a row (" << formatNumber(ms(zeros.length), "%.1f")
@@ -559,7 +560,8 @@ private:
         const double allowedFrames =
             static_cast<double>(dipWindow) +
             performance.frames(3 * change.longestAttackSeconds + 0.002 +
-                               (change.latencyBefore != change.latencyAfter ? fadeDipSeconds : 0));
+                               (change.latencyBefore != change.latencyAfter ? fadeDipSeconds : 0)) +
+            static_cast<double>(entryFrames());
 
         // Sums of squares from a window before the change on.
         const std::int64_t first = std::max<std::int64_t>(from - dipWindow, 0);
