@@ -84,7 +84,7 @@ void BypassProcessor::processBlock(Inputs inputs, Outputs outputs, int offset, i
     const bool resuming = processor.isBypassRequested() != bypassed && toggleBypass();
     takeResetRequest();
     advanceCountdown(frames);
-    advanceTimingChange(frames);
+    advanceTimingChange();
 
     const wave::Block mix = amount.render(frames);
     // Only now, since a reset ends every ramp that has not been rendered after it.
@@ -238,16 +238,11 @@ void BypassProcessor::cancelTimingChange() {
         timingStage = TimingStage::fadingIn;
 }
 
-void BypassProcessor::advanceTimingChange(int frames) {
+void BypassProcessor::advanceTimingChange() {
     if (timingStage == TimingStage::fadingOut && processedLevel <= 0.0f) {
         processor.makeTimingChange(true);
         timingStage = TimingStage::waiting;
         timingWait = processor.getTimingWaitFrames();
-    }
-    if (timingStage == TimingStage::waiting) {
-        if (timingWait <= 0)
-            timingStage = TimingStage::fadingIn;
-        timingWait -= frames;
     }
 }
 
@@ -255,11 +250,14 @@ const float* BypassProcessor::renderProcessedLevels(int frames) {
     if (timingStage == TimingStage::steady)
         return nullptr;
 
-    const float step = timingStage == TimingStage::fadingOut  ? -processedLevelStep
-                       : timingStage == TimingStage::fadingIn ? processedLevelStep
-                                                              : 0.0f;
+    // The new sound fades in from the frame on which it is whole, wherever that falls in the block.
     float* levels = processedLevels.data();
     for (int i = 0; i < frames; ++i) {
+        if (timingStage == TimingStage::waiting && timingWait-- <= 0)
+            timingStage = TimingStage::fadingIn;
+        const float step = timingStage == TimingStage::fadingOut  ? -processedLevelStep
+                           : timingStage == TimingStage::fadingIn ? processedLevelStep
+                                                                  : 0.0f;
         processedLevel = std::clamp(processedLevel + step, 0.0f, 1.0f);
         levels[i] = processedLevel;
     }

@@ -79,8 +79,9 @@ private:
     bool toggleBypass();
     void takeResetRequest();
     void advanceCountdown(int frames);
-    void advanceTimingChange(int frames);
-    /// The level of the processed sound for each frame, or null while it is whole.
+    /// Makes a change of timing once the processed sound has faded out for it.
+    void advanceTimingChange();
+    /// The level of the processed sound for each frame, or null while it is whole. Ends the wait after a change.
     const float* renderProcessedLevels(int frames);
     void writeDelayLines(Inputs inputs, int offset, int frames);
     /// Returns true when the delay lines deliver nothing but silent input in this sub-block.

@@ -430,14 +430,14 @@ private:
         if (channel == 0)
             figures = measured.str();
         // A change of latency cannot keep the timing: the old sound fades out, the change is made at the start of
-        // the next block, and the new path is heard once it has run for its latency, from the start of a block.
-        // Between the two, the output is silent. A new oversampling also has the detection hear the input enter its
-        // converters, fade in and play whole for a while before the envelopes start where it has them, which takes
-        // no longer than the new latency again.
+        // the next block, and the new path is heard once it has run for its latency. Between the two, the output is
+        // silent. A new oversampling also has the detection hear the input enter its converters, fade in and play
+        // whole for a while before the envelopes start where it has them, which takes no longer than the new latency
+        // again.
         const std::int64_t allowedZeros =
             longestZeroRun + (change.latencyBefore != change.latencyAfter
                                   ? static_cast<std::int64_t>(performance.frames(latencyFadeSeconds)) +
-                                        change.latencyAfter + 2 * performance.setup.blockFrames + entryFrames()
+                                        change.latencyAfter + performance.setup.blockFrames + entryFrames()
                                   : 0);
         const ZeroRun zeros = longestZeroRunIn(y, from, to);
         if (passes && zeros.length > allowedZeros)
