@@ -167,24 +167,33 @@ void NoctaProcessor::applyTimingChange(bool inputPlays) {
     updateDelayLengths();
     updateLatency();
 
-    // The new rate starts the oversampled part from silence, and the input would enter its empty interpolators as a
-    // sound that strikes just then: a style that listens for onsets would take it for one, and open slowly. Once the
-    // interpolators hold the input, the detection hears it fade in instead, and the envelopes, which would travel
-    // from silence for as long as their attack, start where the input has them once they have heard it whole.
-    // A change that keeps the rate leaves an entry under way as it is.
+    // The new rate starts the oversampled part from silence. A change that keeps the rate leaves an entry under way
+    // as it is.
     if (rerated)
         detectionEntryEnd = 0;
-    if (rerated && inputPlays) {
-        const int silentFrames = gateLatency(hostSampleRate, factor, false);
-        const auto fadeFrames = static_cast<int>(detectionEntryMs * 0.001f * hostSampleRate);
-        // The envelopes hear it whole for as long as they listen after a change of style, so that one of its peaks
-        // has passed since the fade.
-        const auto listeningFrames = static_cast<int>(Capacitor::listeningSeconds * hostSampleRate);
-        for (const auto& channel : noctaChannels)
-            channel->letDetectionEnterQuietly(silentFrames * factor, fadeFrames * factor, listeningFrames * factor);
-        detectionEntryStart = getEnvironment().position();
-        detectionEntryEnd = detectionEntryStart + silentFrames + fadeFrames + listeningFrames;
-    }
+    if (rerated && inputPlays)
+        letDetectionEnterQuietly();
+}
+
+void NoctaProcessor::restartedWhileInputPlays() {
+    letDetectionEnterQuietly();
+}
+
+void NoctaProcessor::letDetectionEnterQuietly() {
+    // The input would enter the empty interpolators as a sound that strikes just then: a style that listens for
+    // onsets would take it for one, and open slowly. Once the interpolators hold the input, the detection hears it
+    // fade in instead, and the envelopes, which would travel from silence for as long as their attack, start where
+    // the input has them once they have heard it whole.
+    const int factor = subEnvironment.factor();
+    const int silentFrames = gateLatency(hostSampleRate, factor, false);
+    const auto fadeFrames = static_cast<int>(detectionEntryMs * 0.001f * hostSampleRate);
+    // The envelopes hear it whole for as long as they listen after a change of style, so that one of its peaks has
+    // passed since the fade.
+    const auto listeningFrames = static_cast<int>(Capacitor::listeningSeconds * hostSampleRate);
+    for (const auto& channel : noctaChannels)
+        channel->letDetectionEnterQuietly(silentFrames * factor, fadeFrames * factor, listeningFrames * factor);
+    detectionEntryStart = getEnvironment().position();
+    detectionEntryEnd = detectionEntryStart + silentFrames + fadeFrames + listeningFrames;
 }
 
 int NoctaProcessor::getTimingWaitFrames() const {

@@ -48,10 +48,11 @@ private:
     struct StereoNodes;
 
     static constexpr int tailSamples = 64;
-    /// How long the detection takes to hear the input again after a change of oversampling while it played.
+    /// How long the detection takes to hear the input again after a change of oversampling while it played, or after
+    /// the graph started again from silence under a lifted bypass.
     static constexpr float detectionEntryMs = 2.0f;
-    /// That the gate, started again from silence, takes to open on a sound that plays: Classic takes half a millisecond
-    /// at the default attack. A lifted bypass fades back only once it has.
+    /// That the gate takes to open on a sound that plays once its envelopes have started at the input: Classic takes
+    /// half a millisecond at the default attack. A lifted bypass fades back only once it has.
     static constexpr float settlingMs = 5.0f;
 
     /// The switches that choose among the graph's paths, as the audio thread has applied them.
@@ -83,6 +84,10 @@ private:
     void applyQueuedChanges() override;
     void applyTimingChange(bool inputPlays) override;
     int getTimingWaitFrames() const override;
+    void restartedWhileInputPlays() override;
+    /// Has the input enter the oversampled part, which has started from silence while it plays, without an onset, and
+    /// the envelopes start where it has them. The sound waits for the end of this entry; see `getTimingWaitFrames`.
+    void letDetectionEnterQuietly();
     void propertyChanged(AbstractProperty& property) override;
     std::unique_ptr<DynamicsEngine::AbstractStereoLinker> createStereoLinker() override;
 
@@ -103,8 +108,8 @@ private:
     ExpanderStyle playingStyle = ExpanderStyle::classic;
     bool styleChanged = true; ///< The first drain applies the playing style's block.
     int playingLookahead = 1; ///< "Lookahead Enabled" as the graph plays it.
-    /// Where the detection's entry after a change of oversampling begins and ends, as positions of the environment.
-    /// The sound waits for its end unless looked ahead of.
+    /// Where the detection's entry after a change of oversampling or a lifted bypass begins and ends, as positions of
+    /// the environment. The sound waits for its end unless looked ahead of.
     std::int64_t detectionEntryStart = 0;
     std::int64_t detectionEntryEnd = 0;
     bool controlsChanged = false;

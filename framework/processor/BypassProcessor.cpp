@@ -89,7 +89,7 @@ void BypassProcessor::processBlock(Inputs inputs, Outputs outputs, int offset, i
     const wave::Block mix = amount.render(frames);
     // Only now, since a reset ends every ramp that has not been rendered after it.
     if (resuming)
-        environment.reset();
+        restartGraph(frames);
 
     writeDelayLines(inputs, offset, frames);
     const bool inputIsSilent = (status & inputsSilent) != 0;
@@ -165,6 +165,20 @@ bool BypassProcessor::toggleBypass() {
     if (!rampPending)
         amount.setTarget(0.0f, framesFor(crossfadeMs));
     return true;
+}
+
+void BypassProcessor::restartGraph(int frames) {
+    wave::Environment& environment = processor.environment;
+    // Before anything was heard since a reset, no input has played yet, and the graph starts as a fresh one does.
+    const bool inputPlays = environment.position() != environment.resetPosition();
+    environment.reset();
+    if (!inputPlays)
+        return;
+
+    // The graph may take longer than its latency to hear the input whole again. This block is the first of the wait.
+    processor.restartedWhileInputPlays();
+    if (rampPending)
+        countdown = std::max(countdown, processor.getTimingWaitFrames() + processor.getSettlingFrames() - frames);
 }
 
 bool BypassProcessor::processedSoundIsUnheard() const {

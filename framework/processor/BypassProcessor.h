@@ -10,9 +10,10 @@
 /// Runs one sub-block, and crossfades between the graph's output and the input delayed by the latency.
 ///
 /// The graph rests while the processor is bypassed, and once silent input has outlasted the tail. Coming back, it
-/// first runs for the length of the latency behind the dry signal, and for as long as it takes to settle, so that the
-/// crossfade finds it filled and past its start from silence. Without a crossfade this costs two copies of each sample.
-/// Only `reserve` allocates.
+/// starts again from silence while the input plays on, and first runs behind the dry signal for the length of the
+/// latency, for as long as the product's entry into the input lasts beyond it, and for as long as it takes to settle,
+/// so that the crossfade finds it filled and past its start from silence. Without a crossfade this costs two copies of
+/// each sample. Only `reserve` allocates.
 class GenericPluginProcessor::BypassProcessor {
 public:
     explicit BypassProcessor(GenericPluginProcessor& processor);
@@ -77,6 +78,9 @@ private:
     void clearDelayLines();
     /// Follows a request that differs from the state. Returns true when the bypass has just been lifted.
     bool toggleBypass();
+    /// Starts the graph again from silence after the bypass has been lifted, and has the fade back wait until the
+    /// graph hears the input whole and has settled on it. `frames`: of the sub-block that has begun the wait.
+    void restartGraph(int frames);
     void takeResetRequest();
     void advanceCountdown(int frames);
     /// Makes a change of timing once the processed sound has faded out for it.

@@ -154,7 +154,7 @@ protected:
     virtual int getMaxLatency() const { return 0; }
     /// For how long the graph, started again from silence, still differs from what it would give had it run all
     /// along, such as a gate that opens on a sound already playing. Coming back from bypass, it runs unheard for as
-    /// long beyond the latency. In frames. Audio thread.
+    /// long beyond `getTimingWaitFrames`. In frames. Audio thread.
     virtual int getSettlingFrames() const { return 0; }
     virtual int getMaxBlockSize() const { return environment.maxBlockSize(); }
 
@@ -185,10 +185,15 @@ protected:
     /// sound has faded out for it while the input goes on, so the graph hears that input begin in mid-flow; otherwise
     /// nothing of the sound is heard, or the graph starts from silence anyway. Audio thread.
     virtual void applyTimingChange(bool /*inputPlays*/) {}
-    /// For how many frames the graph runs unheard after `applyTimingChange` before its sound fades in: its latency, or
-    /// longer while what it computes first is no sound to be heard. The graph has run on through the change, so this
-    /// replaces `getSettlingFrames`, which only a graph started again from silence needs. Audio thread.
+    /// For how many frames the graph runs unheard after `applyTimingChange` or `restartedWhileInputPlays` before its
+    /// sound fades in: its latency, or longer while what it computes first is no sound to be heard. Through a change
+    /// of timing the graph has run on, so this replaces `getSettlingFrames`, which only a graph started again from
+    /// silence needs. Audio thread.
     virtual int getTimingWaitFrames() const { return getLatency(); }
+    /// The graph has just started again from silence while the input plays on, as when a bypass is lifted after it
+    /// rested: the input enters it in mid-flow. The fade back waits `getTimingWaitFrames` and `getSettlingFrames`
+    /// from here. Audio thread.
+    virtual void restartedWhileInputPlays() {}
 
     virtual void transportChanged(float /*tempoBpm*/, float /*positionBeats*/) {}
 

@@ -603,6 +603,39 @@ TEST(Bypass, ComesBackToAGateThatHasOpenedOnTheSound) {
     }
 }
 
+TEST(Bypass, ComesBackToTheSettledSoundWhateverTheAttack) {
+    // Started again from silence, an envelope would travel to the held tone for as long as its attack, and the
+    // crossfade back would fall into a gate that is still closed. The sound that fades back in is the one that had
+    // settled before the bypass.
+    constexpr const char* faded[] = {"Classic", "Clean", "Vocal", "Guitar"};
+    GateRig rig;
+    rig.blockFrames = 32;
+    const auto period = static_cast<std::size_t>(rig.rate / 220) + 1;
+    for (const char* style : faded) {
+        for (const char* attack : {"10 ms", "50 ms", "200 ms"}) {
+            SCOPED_TRACE(testing::Message() << style << ", attack " << attack);
+            setByText(rig.gate.style, style);
+            setByText(rig.gate.attack, "0.1 ms");
+            rig.gate.reset();
+            const Signal tone = rig.sine(220, -12, 1.2);
+            const auto [opening, rest] = splitAt(tone, static_cast<std::size_t>(rig.frames(0.3)));
+            const auto [before, later] = splitAt(rest, static_cast<std::size_t>(rig.frames(0.2)));
+            const auto [bypassed, after] = splitAt(later, static_cast<std::size_t>(rig.frames(0.2)));
+            // The tone settles at the short attack, and the long one holds it there.
+            rig.render(opening);
+            setByText(rig.gate.attack, attack);
+            const float settledDb = rig.finalPeakDb(rig.render(before));
+            setByText(rig.gate.bypass, "Bypassed");
+            rig.render(bypassed);
+            setByText(rig.gate.bypass, "Not Bypassed");
+            const Signal output = rig.render(after);
+            const std::vector<float> peaks = peaksDb(output, 0, output.size(), period);
+            EXPECT_GT(*std::ranges::min_element(peaks), settledDb - 1) << "settled at " << settledDb << " dB";
+            EXPECT_NEAR(rig.finalPeakDb(output), settledDb, 0.1);
+        }
+    }
+}
+
 TEST(Presets, ALoadWhileTheSoundPlaysMovesItsValuesWithoutAClick) {
     // The values ramp as a knob's do, the levels over 150 ms, and end where the preset puts them.
     struct Case {
