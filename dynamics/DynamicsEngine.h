@@ -119,9 +119,10 @@ public:
     /// instead of ramping, the detectors close, and each envelope starts where a held input would have left it in
     /// this algorithm. What only carries or measures signals keeps playing: the filters that the algorithm before
     /// ran, the level measurements, the peak holds unless told to forget, and the VCAs' delays of the audio and of
-    /// the gain. A filter that did not run starts as if its input had stood still. Each VCA glides from the gain
-    /// last heard to the new algorithm's, so that a held note whose gain differs in the two does not click. Audio
-    /// thread, between blocks; neither allocates nor locks.
+    /// the gain. A filter that did not run starts as if its input had stood still. Each VCA holds the gain last
+    /// heard while the envelopes find the input's level, then glides to the new algorithm's, so that a held note
+    /// does not click whether its gain differs in the two or not. Audio thread, between blocks; neither allocates nor
+    /// locks.
     void restartModules(HeldPeaks heldPeaks = HeldPeaks::keep);
 
     /// Audio thread, at the start of every block. However many changes wait, each slot is re-evaluated once.

@@ -82,8 +82,9 @@ public:
             ranSinceReset ? std::max(static_cast<int>(listeningSeconds * environment().sampleRate()), 1) : 0;
     }
 
-    /// Half the period of a tone at 100 Hz, long enough to hear the peak of any but the lowest tones; and no longer
-    /// than the gain stage's glide to a new algorithm, under which the rise is heard only in part.
+    /// Half the period of a tone at 100 Hz, long enough to hear the peak of any but the lowest tones. The gain stage
+    /// holds the gain of the algorithm before for as long (`DynamicsEngine::VCA::glideToNewGain`), so that the rise
+    /// is not heard.
     static constexpr float listeningSeconds = 0.005f;
     /// The longest attack time within that window.
     static constexpr float listeningAttackSeconds = 0.001f;

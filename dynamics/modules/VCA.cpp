@@ -4,6 +4,7 @@
 #include "dsp/kernels/VectorMath.h"
 #include "dsp/math/Decibels.h"
 #include "dynamics/Layout.h"
+#include "dynamics/modules/Capacitor.h"
 
 #include <algorithm>
 #include <array>
@@ -135,7 +136,8 @@ void DynamicsEngine::VCA::convertGains(std::span<float> gains, int fromDomain, i
 }
 
 void DynamicsEngine::VCA::glideToNewGain() {
-    gainGlide.start(static_cast<int>(glideMs * 0.001f * environment().sampleRate()));
+    const float rate = environment().sampleRate();
+    gainGlide.start(static_cast<int>(Capacitor::listeningSeconds * rate), static_cast<int>(glideMs * 0.001f * rate));
 }
 
 bool DynamicsEngine::VCA::takeGainFactorOf(VCA& leader) {
@@ -210,11 +212,12 @@ void DynamicsEngine::VCA::LookAheadMixer::reset() {
     endShortcut();
 }
 
-void DynamicsEngine::VCA::GainGlide::start(int samples) {
-    if (!heard || !std::isfinite(lastGain) || samples < 1)
+void DynamicsEngine::VCA::GainGlide::start(int waitSamples, int glideSamples) {
+    if (!heard || !std::isfinite(lastGain) || glideSamples < 1)
         return;
     from = lastGain;
-    length = samples;
+    wait = std::max(waitSamples, 0);
+    length = wait + glideSamples;
     position = 0;
     environment().endShortcuts(); // this may rest
 }
@@ -252,11 +255,14 @@ void DynamicsEngine::VCA::GainGlide::process(const wave::Block& in, float* out, 
         return;
     }
 
-    // 1 - 3s^2 + 2s^3 of the way from the new gain back to the old, for s from 0 to 1.
+    // The old gain holds while the new one is still finding the input's level.
+    const int holding = std::clamp(wait - position, 0, numSamples);
+    std::fill(out, out + holding, from);
+    // Then 1 - 3s^2 + 2s^3 of the way from the new gain back to the old, for s from 0 to 1.
     const int gliding = std::min(numSamples, length - position);
-    const float step = 1.0f / static_cast<float>(length);
-    for (int i = 0; i < gliding; ++i) {
-        const float s = static_cast<float>(position + i + 1) * step;
+    const float step = 1.0f / static_cast<float>(length - wait);
+    for (int i = holding; i < gliding; ++i) {
+        const float s = static_cast<float>(position + i + 1 - wait) * step;
         const float share = 1.0f - s * s * (3.0f - 2.0f * s);
         const float gain = in[in.isConstant ? 0 : i];
         out[i] = gain + share * (from - gain);

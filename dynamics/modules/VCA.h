@@ -61,9 +61,12 @@ public:
     bool computeOwnGainFactor(bool handOver);
     [[nodiscard]] bool takesGainFactor() const { return factorLeader != nullptr; }
 
-    /// The gain that arrives from now on belongs to another algorithm: instead of jumping to it, the gain moves there
-    /// from the one just heard, over `glideMs`. Sound already on its way keeps its gain. Nothing glides before
-    /// anything has played since the environment's reset. Between blocks.
+    /// The gain that arrives from now on belongs to another algorithm: instead of jumping to it, the gain holds the
+    /// one just heard for as long as the new algorithm's envelopes listen for where the input has them
+    /// (`Capacitor::listeningSeconds`), and then moves there over `glideMs`. Until they have heard a whole peak of a
+    /// held tone, the new gain may dip and bend sharply back, and a glide's first share of it would be heard as a
+    /// click. Sound already on its way keeps its gain. Nothing glides before anything has played since the
+    /// environment's reset. Between blocks.
     void glideToNewGain();
 
     void reset() override;
@@ -88,14 +91,16 @@ private:
         const VCA& vca;
     };
 
-    /// Hands on the gain signal, and after `start` glides into it from the gain that it handed on last, along a curve
-    /// whose slope starts and ends at 0. A multiplication and an addition per sample while it glides.
+    /// Hands on the gain signal, and after `start` holds the gain that it handed on last for a while, then glides from
+    /// it into the gain signal along a curve whose slope starts and ends at 0. A multiplication and an addition per
+    /// sample while it glides.
     class GainGlide final : public wave::Filter {
     public:
         GainGlide(wave::Environment& environment, int domain) : Filter(environment), heldDomain(domain) {}
 
-        /// Over `samples`, unless it has handed nothing on since it was made or reset.
-        void start(int samples);
+        /// Holds for `waitSamples`, then glides over `glideSamples`, unless it has handed nothing on since it was
+        /// made or reset.
+        void start(int waitSamples, int glideSamples);
         /// What it holds of the gain keeps its meaning, now written in `domain`.
         void expressIn(int domain);
 
@@ -110,14 +115,16 @@ private:
 
         template <typename Self>
         static auto state(Self& self) {
-            return std::tie(self.lastGain, self.heldDomain, self.heard, self.from, self.length, self.position);
+            return std::tie(self.lastGain, self.heldDomain, self.heard, self.from, self.wait, self.length,
+                            self.position);
         }
 
         float lastGain = 0.0f; ///< The last sample handed on,
         int heldDomain;        ///< in this domain,
         bool heard = false;    ///< once one has been.
         float from = 0.0f;
-        int length = 0;   ///< Of the glide, in samples,
+        int wait = 0;     ///< Samples at the start of the glide that hold `from`.
+        int length = 0;   ///< Of the wait and the glide together, in samples,
         int position = 0; ///< and how far it has come; equal once it has ended.
     };
 

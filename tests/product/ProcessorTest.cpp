@@ -148,8 +148,8 @@ TEST(Styles, AHeldToneKeepsItsLevelThroughAChange) {
     // close too. The stretches differ by a quarter of the tone's period in turn, so that the changes fall all over it.
     // Blocks shorter than half the tone's period, and a first block of one frame, may begin each change at a trough of
     // the tone, from which a long attack would take its time to rise. Into or out of Upward the peak hold forgets its
-    // boosts or levels and hears the tone anew: in short blocks a style that closes the tone may then bend it up to
-    // 3 times as much as it bends itself, for a moment under the gain's glide.
+    // boosts or levels and hears the tone anew, and the new gain may dip until it has heard a peak; the old gain holds
+    // meanwhile, and no change bends the tone more than twice as much as it bends itself.
     struct Case {
         float rate;
         int blockFrames;
@@ -220,12 +220,11 @@ TEST(Styles, AHeldToneKeepsItsLevelThroughAChange) {
                 const std::vector<float> before = peaksDb(output, at - 2 * period, at - period, period);
                 const std::vector<float> after = peaksDb(output, end - 2 * period, end, period);
                 const auto [lowest, highest] = std::minmax({before.back(), after.back()});
-                const bool forgetsPeaks = (order[change - 1] == styles[4]) != (order[change] == styles[4]);
                 for (const float peakDb : peaksDb(output, at - period, end - period, period)) {
                     ASSERT_GT(peakDb, lowest - 1);
                     ASSERT_LT(peakDb, highest + 1);
                 }
-                EXPECT_LT(largestCurvature(output, at - period, end), (forgetsPeaks ? 3 : 2) * toneCurvature);
+                EXPECT_LT(largestCurvature(output, at - period, end), 2 * toneCurvature);
             }
             const auto heard = output.begin() + static_cast<std::ptrdiff_t>(starts[1]);
             EXPECT_LT(longestSilence(Signal(heard, output.end())), 2u);
