@@ -80,8 +80,6 @@ public:
 private:
     /// The events of the host's block that fall after this piece wait for the next.
     void processPiece(const float* const* inputs, float* const* outputs, int frames, bool isLastPiece);
-    /// Starts the processor afresh, and takes the latency that it plays from then on.
-    void resetProcessor();
     void setUpPins();
     bool answerMakerQuery(std::int32_t query, void* answer, float option) const;
     void updateDisplay() const;

@@ -38,20 +38,17 @@ void Vst2PluginAdapter::setBlockSize(std::intptr_t frames) {
 }
 
 void Vst2PluginAdapter::resume() {
-    resetProcessor();
-    host_.wantEvents();
-}
-
-void Vst2PluginAdapter::startProcess() {
-    resetProcessor();
-}
-
-void Vst2PluginAdapter::resetProcessor() {
     processor().reset();
     // A reset makes a change of timing that waited at once, and a host reads the delay as it resumes, before the
     // model's queue could tell it. The news that follows then finds nothing new.
     if (plugin().hasEventQueue())
         descriptor_.initialDelay = processor().getLatency();
+    host_.wantEvents();
+}
+
+void Vst2PluginAdapter::startProcess() {
+    // A host reads no delay here, and may call this on the audio thread: it hears of a new one from the model's queue.
+    processor().reset();
 }
 
 void Vst2PluginAdapter::processEvents(const vst2::EventList& list) {

@@ -67,8 +67,11 @@ tresult Vst3PluginProcessor::terminate() {
         stateFlags = ProcessorState::monoKeepsSampleRate;
         stateSet = skipPresetName = false;
         processStateOwed = processing = false;
-        for (std::atomic<float>& value : hiddenValues)
-            value = 0.0f;
+        // The processor's events count on, so that the controller, which lives on, never takes a new one for the last.
+        for (std::atomic<float>& value : hiddenValues) {
+            if (&value != &hiddenValue(HiddenParameter::processorEvent))
+                value = 0.0f;
+        }
     }
     return Vst3AudioEffect::terminate();
 }

@@ -282,6 +282,14 @@ TEST(Vst2Effect, ANewLatencyIsReportedOnTheUserInterfaceThreadOnceTheSoundBefore
     EXPECT_EQ(host.effect->initialDelay, host.processor().getLatency());
     standIn::dispatchEvents();
     EXPECT_EQ(host.takeCalls(), Calls());
+
+    // Between stopping and starting to process, it is told as ever.
+    host.ask(Op::stopProcess);
+    host.set(host.model().oversampling.getIndex(), 0.0f);
+    host.ask(Op::startProcess);
+    standIn::dispatchEvents();
+    EXPECT_EQ(host.takeCalls(), (Calls{{ioChanged}}));
+    EXPECT_EQ(host.effect->initialDelay, before);
 }
 
 TEST(Vst2Effect, OnlyARestoredProgramResetsWhatItLeavesOut) {

@@ -174,6 +174,27 @@ TEST(Vst3Controller, ANewLatencyReachesTheHostWhileMidiPlaysAndAfterABlockWithou
     EXPECT_NE(next.reported.last(hostId::processorEvent), reported);
 }
 
+TEST(Vst3Controller, AComponentStartedAgainTellsOfEachNewLatency) {
+    // Each life of the component starts at the default oversampling, and the same change brings the same news.
+    Vst3Rig rig;
+    rig.start();
+    std::vector<double> reports;
+    for (int life = 0; life < 2; ++life) {
+        Block block(64, 0.5f, {{hostId::oversampling, 0, 1.0}});
+        rig.process(block);
+        reports.push_back(block.reported.last(hostId::processorEvent));
+        rig.handler.restarts.clear();
+        rig.controller->setParamNormalized(hostId::processorEvent, reports.back());
+        EXPECT_EQ(rig.handler.restarts, std::vector<int32>{Vst::kLatencyChanged}) << life;
+        rig.component->setProcessing(false);
+        rig.component->setActive(false);
+        ASSERT_EQ(rig.component->terminate(), kResultOk);
+        ASSERT_EQ(rig.component->initialize(&rig.application), kResultOk);
+        rig.start();
+    }
+    EXPECT_NE(reports[0], reports[1]);
+}
+
 TEST(Vst3Controller, AControllerNumberBeyondMidisTellsTheHostNothing) {
     Vst3Rig rig;
     rig.start();
