@@ -53,14 +53,24 @@ std::vector<float> peaksDb(const Signal& signal, std::size_t from, std::size_t t
     return peaks;
 }
 
-/// The longest run of exact zeros.
-std::size_t longestSilence(const Signal& signal) {
-    std::size_t longest = 0, run = 0;
-    for (const float x : signal) {
-        run = x == 0.0f ? run + 1 : 0;
-        longest = std::max(longest, run);
+/// The longest run of exact zeros, and where it ends.
+struct Silence {
+    std::size_t length = 0;
+    std::size_t end = 0;
+};
+
+Silence findLongestSilence(const Signal& signal) {
+    Silence longest;
+    for (std::size_t i = 0, run = 0; i < signal.size(); ++i) {
+        run = signal[i] == 0.0f ? run + 1 : 0;
+        if (run > longest.length)
+            longest = {run, i + 1};
     }
     return longest;
+}
+
+std::size_t longestSilence(const Signal& signal) {
+    return findLongestSilence(signal).length;
 }
 
 TEST(Styles, SettleAtTheirGains) {
@@ -498,19 +508,6 @@ TEST(Latency, AChangeWhileTheBypassIsLiftedLeavesNoDip) {
     }
 }
 
-/// Where the longest run of exact zeros ends.
-std::size_t endOfLongestSilence(const Signal& signal) {
-    std::size_t end = 0, longest = 0, run = 0;
-    for (std::size_t i = 0; i < signal.size(); ++i) {
-        run = signal[i] == 0.0f ? run + 1 : 0;
-        if (run > longest) {
-            longest = run;
-            end = i + 1;
-        }
-    }
-    return end;
-}
-
 TEST(Latency, AHeldToneIsBackAsSoonAsANewOversamplingHasFadedIn) {
     // A new rate starts the oversampled part from silence while the tone plays on. The tone must not enter it as one
     // that strikes just then, which Vocal would take for a consonant, and the envelopes must not travel from silence
@@ -555,7 +552,7 @@ TEST(Latency, AHeldToneIsBackAsSoonAsANewOversamplingHasFadedIn) {
                     setByText(rig.gate.oversampling, factor);
                     const Signal output = play(stretchSeconds);
                     const auto fadedIn =
-                        endOfLongestSilence(output) + static_cast<std::size_t>(rig.frames(fadeInSeconds));
+                        findLongestSilence(output).end + static_cast<std::size_t>(rig.frames(fadeInSeconds));
                     for (const float peakDb : peaksDb(output, fadedIn, output.size(), period))
                         ASSERT_NEAR(peakDb, settledDb, 1);
                 }
@@ -643,22 +640,16 @@ TEST(Presets, ALoadWhileTheSoundPlaysMovesItsValuesWithoutAClick) {
         float finalDb;
     };
     for (const int blockFrames : {256, 37}) {
-        for (const Case& each : {Case{"Output Level", "-12 dB", -24},
-                                 {"Input Level", "+6 dB", -6},
-                                 {"Wet Level", "-12 dB", -24},
-                                 {"Dry Level", "0 dB", -6},
-                                 {"Style", "Ducking", -42}}) {
-            // Not a structured binding, which Clang 14 does not let the lambda below capture.
-            const char* const name = each.name;
-            const char* const text = each.text;
-            const float finalDb = each.finalDb;
+        for (const auto [name, text, finalDb] : {Case{"Output Level", "-12 dB", -24},
+                                                 {"Input Level", "+6 dB", -6},
+                                                 {"Wet Level", "-12 dB", -24},
+                                                 {"Dry Level", "0 dB", -6},
+                                                 {"Style", "Ducking", -42}}) {
             SCOPED_TRACE(testing::Message() << "blocks of " << blockFrames << ", " << name << " " << text);
             GateRig rig;
             rig.blockFrames = blockFrames;
             setByText(rig.gate.expertMode, "On"); // which the wet and dry levels need
-            const auto parameters = rig.gate.getParameters();
-            AbstractPluginParameter& changed = **std::ranges::find_if(
-                parameters, [&](const AbstractPluginParameter* parameter) { return parameter->getName() == name; });
+            AbstractPluginParameter& changed = parameterNamed(rig.gate, name);
             const Signal tone = rig.sine(220, -12, 0.5);
             const auto change = static_cast<std::size_t>(rig.frames(0.15));
             Signal output = rig.render(Signal(tone.begin(), tone.begin() + static_cast<std::ptrdiff_t>(change)));
